@@ -1,0 +1,3 @@
+// GYRInputError.h - the framework's error about what a program was given.
+#pragma once
+#include "GYRError.h"

@@ -1,0 +1,13 @@
+// GYRMakePath.h - joins a directory and a file name into a path.
+#pragma once
+#include <cstddef>
+
+// Size of a buffer that holds any path of at most 259 characters in UTF-8.
+constexpr std::size_t GYRMakePathBufferSize = 1040;
+
+// Writes directory + "/" + name, terminated, into buffer (no separator is added
+// after an empty directory or one that already ends with "/"). A null part
+// counts as empty. When the joined path does not fit in bufferSize bytes the
+// buffer receives the empty text.
+void GYRMakePath(const char* directory, const char* name, char* buffer,
+                 std::size_t bufferSize = GYRMakePathBufferSize);

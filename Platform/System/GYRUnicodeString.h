@@ -1,0 +1,83 @@
+// GYRUnicodeString.h - the text type of every platform interface.
+//
+// Narrow texts are UTF-8. A character is a code point; a byte that is not part of
+// valid UTF-8 counts as one character of its own and never stops an operation.
+// The string keeps its length in characters, so GetLengthInChar is O(1) and an
+// append only measures the piece appended. Positions and lengths of
+// SearchSubString and SubString are counted in characters.
+#pragma once
+#include <cstddef>
+#include <string>
+
+#include "GYRSysTypes.h"
+#include "GYRUnicodeChar.h"
+
+class GYRUnicodeString {
+public:
+  GYRUnicodeString() noexcept;
+  GYRUnicodeString(const char* text); // null gives the empty string
+  GYRUnicodeString(const GYRUnicodeString& other);
+  GYRUnicodeString(GYRUnicodeString&& other) noexcept;
+  GYRUnicodeString(const GYRUnicodeString& other, int nChars); // its first nChars characters
+  GYRUnicodeString(const GYRUnicodeChar& c, int count);        // count copies of c
+  ~GYRUnicodeString();
+
+  GYRUnicodeString& operator=(const GYRUnicodeString& other);
+  GYRUnicodeString& operator=(GYRUnicodeString&& other) noexcept;
+  GYRUnicodeString& operator=(const char* text); // null empties
+
+  GYRUnicodeString& operator+=(const GYRUnicodeString& other) { return Append(other); }
+  GYRUnicodeString& operator+=(const char* text) { return Append(text); }
+  GYRUnicodeString& operator+=(const GYRUnicodeChar& c);
+  GYRUnicodeString& Append(const GYRUnicodeString& other);
+  GYRUnicodeString& Append(const char* text); // null appends nothing
+  // Appends byteCount bytes of text (which need not be terminated).
+  GYRUnicodeString& Append(const char* text, std::size_t byteCount);
+
+  int GetLengthInChar() const noexcept { return _chars; }
+  int GetLengthInByte() const noexcept { return static_cast<int>(_bytes.size()); }
+  bool IsEmpty() const noexcept { return _bytes.empty(); }
+
+  // The characters, terminated; valid while the string is unchanged. Never null.
+  const char* ConvertToChar() const noexcept { return _bytes.c_str(); }
+  const char* CastToCharPtr() const noexcept { return _bytes.c_str(); }
+  operator const char*() const noexcept { return _bytes.c_str(); }
+
+  // Replace the content with a number rendered by a printf format. A format
+  // whose conversion does not fit the value's type is not handed to printf as it
+  // stands: the value is rendered with the type's own conversion, keeping the
+  // format's flags, width and precision where they apply ("%ld" with an unsigned
+  // 64-bit value renders its full unsigned decimal). A null format uses the default.
+  GYRUnicodeString& BuildFromNum(int value, const char* format = "%d");
+  GYRUnicodeString& BuildFromNum(double value, const char* format = "%g");
+  GYRUnicodeString& BuildFromNum(GYRUINTPTR value, const char* format = "%ld");
+
+  // Position (in characters, from 0) of the first occurrence of text at or after
+  // start, or -1. Mode 1 is the case-sensitive search; no other mode is provided.
+  int SearchSubString(const GYRUnicodeString& text, int start = 0, int mode = 1) const;
+  // length characters from start; both are clamped to the string.
+  GYRUnicodeString SubString(int start, int length) const;
+
+  void Reserve(std::size_t bytes) { _bytes.reserve(bytes); }
+  void Clear() noexcept;
+
+  friend bool operator==(const GYRUnicodeString& a, const GYRUnicodeString& b) noexcept {
+    return a._bytes == b._bytes;
+  }
+  friend bool operator!=(const GYRUnicodeString& a, const GYRUnicodeString& b) noexcept { return !(a == b); }
+  friend bool operator==(const GYRUnicodeString& a, const char* b) noexcept;
+  friend bool operator==(const char* a, const GYRUnicodeString& b) noexcept { return b == a; }
+  friend bool operator!=(const GYRUnicodeString& a, const char* b) noexcept { return !(a == b); }
+  friend bool operator!=(const char* a, const GYRUnicodeString& b) noexcept { return !(b == a); }
+
+private:
+  std::size_t ByteOffsetOfChar(int charIndex) const noexcept;
+
+  std::string _bytes;
+  int _chars = 0;
+  bool _ascii = true; // every byte below 0x80: characters and bytes coincide
+};
+
+GYRUnicodeString operator+(const GYRUnicodeString& a, const GYRUnicodeString& b);
+GYRUnicodeString operator+(const GYRUnicodeString& a, const char* b);
+GYRUnicodeString operator+(const char* a, const GYRUnicodeString& b);

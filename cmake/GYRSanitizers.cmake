@@ -1,0 +1,15 @@
+# Sanitizers are chosen once for the whole tree (GYR_SANITIZE), so that every
+# library, test and tool of one build directory shares the same runtime.
+function(gyr_apply_sanitizers)
+  if(GYR_SANITIZE STREQUAL "asan")
+    set(flags -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  elseif(GYR_SANITIZE STREQUAL "tsan")
+    set(flags -fsanitize=thread -fno-omit-frame-pointer)
+  elseif(GYR_SANITIZE STREQUAL "")
+    return()
+  else()
+    message(FATAL_ERROR "GYR_SANITIZE must be empty, asan or tsan (got '${GYR_SANITIZE}')")
+  endif()
+  add_compile_options(${flags})
+  add_link_options(${flags})
+endfunction()
