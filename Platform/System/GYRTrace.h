@@ -4,7 +4,9 @@
 // "STDERR" to standard error. Any other name writes to standard error with
 // "<name>: " in front of each text; when the environment variable
 // GYRSysTraceDir names a folder, a named trace writes to the file
-// <folder>/<name>.systrace instead (created or truncated when the trace is made).
+// <folder>/<name>.systrace instead (created or truncated when the trace is made;
+// when that file cannot be opened the trace stays on standard error with its
+// prefix). A null name is taken as "STDERR". Each text is flushed as written.
 #pragma once
 
 class GYRTrace {

@@ -47,13 +47,17 @@ public:
   // whose conversion does not fit the value's type is not handed to printf as it
   // stands: the value is rendered with the type's own conversion, keeping the
   // format's flags, width and precision where they apply ("%ld" with an unsigned
-  // 64-bit value renders its full unsigned decimal). A null format uses the default.
+  // 64-bit value renders its full unsigned decimal). Literal text around the one
+  // conversion is kept ("%%" gives "%"). A format with no conversion or more than
+  // one, a '*' field or a field above 4096 (or a null format) gives the value
+  // alone in the type's own conversion ("%d", "%g", unsigned decimal).
   GYRUnicodeString& BuildFromNum(int value, const char* format = "%d");
   GYRUnicodeString& BuildFromNum(double value, const char* format = "%g");
   GYRUnicodeString& BuildFromNum(GYRUINTPTR value, const char* format = "%ld");
 
   // Position (in characters, from 0) of the first occurrence of text at or after
-  // start, or -1. Mode 1 is the case-sensitive search; no other mode is provided.
+  // start, or -1. Mode 1 is the case-sensitive search; no other mode is provided
+  // and every mode searches as mode 1. A match never starts or ends inside a character.
   int SearchSubString(const GYRUnicodeString& text, int start = 0, int mode = 1) const;
   // length characters from start; both are clamped to the string.
   GYRUnicodeString SubString(int start, int length) const;
@@ -72,6 +76,10 @@ public:
 
 private:
   std::size_t ByteOffsetOfChar(int charIndex) const noexcept;
+  // Start of an unfinished multi-byte sequence at the end (the size when there is none).
+  std::size_t OpenTailStart() const noexcept;
+  void AssignMeasured(const char* bytes, std::size_t n);
+  void AssignMeasured(const char* bytes, std::size_t n, int chars, bool ascii);
 
   std::string _bytes;
   int _chars = 0;

@@ -1,0 +1,210 @@
+// GYRCurves.cpp - curves: limits, checked evaluation, lines, conics, circles, ellipses.
+#include <cmath>
+#include <limits>
+
+#include "GYRCircle.h"
+#include "GYREllipse.h"
+#include "GYRLine.h"
+#include "GYRModelerBuilder.h"
+
+using gyrmodeler::V3;
+
+namespace {
+
+// Parameters this close beyond a limit still count as on the curve (rounding of SetParam and the like).
+double Slack(double low, double high) {
+  return 1e-12 * std::fmax(1.0, std::fmax(std::fabs(low), std::fabs(high)));
+}
+
+void Store(GYRMathVector* out, V3 v) {
+  if (out) out->SetCoord(v.x, v.y, v.z);
+}
+
+} // namespace
+
+// ------------------------------------------------------------------ GYRCurve
+
+int GYRCurve::IsATypeOf(unsigned int typeId) const noexcept {
+  return typeId == GYRTypeIdCurve || GYRGeometry::IsATypeOf(typeId);
+}
+
+void GYRCurve::GetLimits(GYRCrvLimits& limits) const {
+  GYRModelerFaultPoint("GYRCurve::GetLimits");
+  limits.SetLimits(GYRCrvParam(_low), GYRCrvParam(_high));
+}
+
+void GYRCurve::SetLimits(const GYRCrvLimits& limits) {
+  static const char* const op = "GYRCurve::SetLimits";
+  GYRModelerFaultPoint(op);
+  if (!limits.IsSet()) GYR_MODELER_RAISEF(GYRModelerErrBadInput, op, "the limits are not set");
+  double low = limits.GetLow().GetParam();
+  double high = limits.GetHigh().GetParam();
+  bool finite = std::isfinite(low) && std::isfinite(high);
+  if (std::isnan(low) || std::isnan(high) || !(low < high) || (!finite && !Extends()))
+    GYR_MODELER_RAISEF(GYRModelerErrBadInput, op, "the limits [%g, %g] are empty or not finite", low, high);
+  if (high - low > MaxRange() + Slack(low, high))
+    GYR_MODELER_RAISEF(GYRModelerErrBadInput, op, "the limits [%g, %g] are wider than %s takes (%g)", low, high,
+                       GetTypeName(), MaxRange());
+  _low = low;
+  _high = high;
+}
+
+void GYRCurve::CheckParam(const char* operation, double t) const {
+  if (!std::isfinite(t))
+    GYR_MODELER_RAISEF(GYRModelerErrOutOfLimits, operation, "the parameter %g is not finite", t);
+  if (Extends()) return;
+  double slack = Slack(_low, _high);
+  if (t < _low - slack || t > _high + slack)
+    GYR_MODELER_RAISEF(GYRModelerErrOutOfLimits, operation, "the parameter %.17g is outside the limits [%.17g, %.17g]",
+                       t, _low, _high);
+}
+
+void GYRCurve::Eval(const GYRCrvParam& param, GYRCrvEvalCommand command, GYRMathPoint* point, GYRMathVector* d1,
+                    GYRMathVector* d2, GYRMathVector* d3) const {
+  static const char* const op = "GYRCurve::Eval";
+  GYRModelerFaultPoint(op);
+  bool wantPoint = command.Has(GYRCrvEvalCommand::EvalPoint);
+  bool want1 = command.Has(GYRCrvEvalCommand::EvalFirstDeriv);
+  bool want2 = command.Has(GYRCrvEvalCommand::EvalSecondDeriv);
+  bool want3 = command.Has(GYRCrvEvalCommand::EvalThirdDeriv);
+  if (wantPoint && !point) GYR_MODELER_NULL(op, "the point asked for");
+  if (want1 && !d1) GYR_MODELER_NULL(op, "the first derivative asked for");
+  if (want2 && !d2) GYR_MODELER_NULL(op, "the second derivative asked for");
+  if (want3 && !d3) GYR_MODELER_NULL(op, "the third derivative asked for");
+  CheckParam(op, param.GetParam());
+  EvalAt(param.GetParam(), wantPoint ? point : nullptr, want1 ? d1 : nullptr, want2 ? d2 : nullptr,
+         want3 ? d3 : nullptr);
+}
+
+double GYRCurve::MaxRange() const noexcept {
+  return std::numeric_limits<double>::infinity();
+}
+
+bool GYRCurve::ExactLength(double, double, double&) const {
+  return false;
+}
+
+double GYRCurve::Speed(double t) const {
+  GYRMathVector d1;
+  EvalAt(t, nullptr, &d1, nullptr, nullptr);
+  return d1.Norm();
+}
+
+// ------------------------------------------------------------------ GYRLine
+
+GYRLine::GYRLine(const GYRMathPoint& origin, const GYRMathVector& direction) noexcept
+    : GYRCurve(0.0, 1.0), _origin(origin), _direction(direction) {}
+
+int GYRLine::IsATypeOf(unsigned int typeId) const noexcept {
+  return typeId == GYRTypeIdLine || GYRCurve::IsATypeOf(typeId);
+}
+
+void GYRLine::EvalAt(double t, GYRMathPoint* point, GYRMathVector* d1, GYRMathVector* d2, GYRMathVector* d3) const {
+  V3 d = gyrmodeler::ToV3(_direction);
+  if (point) *point = gyrmodeler::ToPoint(gyrmodeler::ToV3(_origin) + t * d);
+  Store(d1, d);
+  Store(d2, V3{0, 0, 0});
+  Store(d3, V3{0, 0, 0});
+}
+
+double GYRLine::MaxRange() const noexcept {
+  return std::numeric_limits<double>::infinity();
+}
+
+bool GYRLine::ExactLength(double t0, double t1, double& length) const {
+  length = _direction.Norm() * (t1 - t0);
+  return true;
+}
+
+void GYRLine::GetRecordData(std::string& kind, std::vector<double>& values) const {
+  kind = "line";
+  values = {_origin.GetX(),    _origin.GetY(),    _origin.GetZ(),  _direction.GetX(),
+            _direction.GetY(), _direction.GetZ(), GetLowParam(), GetHighParam()};
+}
+
+// ------------------------------------------------------------------ GYRConic
+
+GYRConic::GYRConic(const GYRMathPoint& center, const GYRMathVector& normal, const GYRMathVector& xAxis,
+                   const GYRMathVector& yAxis, double low, double high) noexcept
+    : GYRCurve(low, high), _center(center), _normal(normal), _xAxis(xAxis), _yAxis(yAxis) {}
+
+int GYRConic::IsATypeOf(unsigned int typeId) const noexcept {
+  return typeId == GYRTypeIdConic || GYRCurve::IsATypeOf(typeId);
+}
+
+double GYRConic::MaxRange() const noexcept {
+  return 2.0 * gyrmodeler::kPi;
+}
+
+double GYRConic::PanelWidth() const noexcept {
+  return 0.5 * gyrmodeler::kPi;
+}
+
+void GYRConic::EvalConic(double a, double b, double t, GYRMathPoint* point, GYRMathVector* d1, GYRMathVector* d2,
+                         GYRMathVector* d3) const {
+  V3 x = gyrmodeler::ToV3(_xAxis);
+  V3 y = gyrmodeler::ToV3(_yAxis);
+  double c = std::cos(t);
+  double s = std::sin(t);
+  if (point) *point = gyrmodeler::ToPoint(gyrmodeler::ToV3(_center) + (a * c) * x + (b * s) * y);
+  Store(d1, (-a * s) * x + (b * c) * y);
+  Store(d2, (-a * c) * x + (-b * s) * y);
+  Store(d3, (a * s) * x + (-b * c) * y);
+}
+
+// ------------------------------------------------------------------ GYRCircle
+
+GYRCircle::GYRCircle(const GYRMathPoint& center, const GYRMathVector& normal, const GYRMathVector& xAxis,
+                     const GYRMathVector& yAxis, double radius, double low, double high) noexcept
+    : GYRConic(center, normal, xAxis, yAxis, low, high), _radius(radius) {}
+
+int GYRCircle::IsATypeOf(unsigned int typeId) const noexcept {
+  return typeId == GYRTypeIdCircle || GYRConic::IsATypeOf(typeId);
+}
+
+void GYRCircle::EvalAt(double t, GYRMathPoint* point, GYRMathVector* d1, GYRMathVector* d2,
+                       GYRMathVector* d3) const {
+  EvalConic(_radius, _radius, t, point, d1, d2, d3);
+}
+
+bool GYRCircle::ExactLength(double t0, double t1, double& length) const {
+  length = _radius * (t1 - t0);
+  return true;
+}
+
+void GYRCircle::GetRecordData(std::string& kind, std::vector<double>& values) const {
+  kind = "circle";
+  const GYRMathPoint& c = GetCenter();
+  const GYRMathVector& n = GetNormal();
+  const GYRMathVector& x = GetXAxis();
+  values = {c.GetX(), c.GetY(), c.GetZ(), n.GetX(),    n.GetY(),      n.GetZ(),
+            x.GetX(), x.GetY(), x.GetZ(), _radius, GetLowParam(), GetHighParam()};
+}
+
+// ------------------------------------------------------------------ GYREllipse
+
+GYREllipse::GYREllipse(const GYRMathPoint& center, const GYRMathVector& normal, const GYRMathVector& xAxis,
+                       const GYRMathVector& yAxis, double a, double b, double low, double high) noexcept
+    : GYRConic(center, normal, xAxis, yAxis, low, high), _a(a), _b(b) {}
+
+int GYREllipse::IsATypeOf(unsigned int typeId) const noexcept {
+  return typeId == GYRTypeIdEllipse || GYRConic::IsATypeOf(typeId);
+}
+
+void GYREllipse::EvalAt(double t, GYRMathPoint* point, GYRMathVector* d1, GYRMathVector* d2,
+                        GYRMathVector* d3) const {
+  EvalConic(_a, _b, t, point, d1, d2, d3);
+}
+
+double GYREllipse::Speed(double t) const {
+  return std::hypot(_a * std::sin(t), _b * std::cos(t));
+}
+
+void GYREllipse::GetRecordData(std::string& kind, std::vector<double>& values) const {
+  kind = "ellipse";
+  const GYRMathPoint& c = GetCenter();
+  const GYRMathVector& n = GetNormal();
+  const GYRMathVector& x = GetXAxis();
+  values = {c.GetX(), c.GetY(), c.GetZ(), n.GetX(), n.GetY(),      n.GetZ(),      x.GetX(),
+            x.GetY(), x.GetZ(), _a,       _b,       GetLowParam(), GetHighParam()};
+}

@@ -1,0 +1,38 @@
+// GYRDynCreateMassProperties1D.h - one-dimensional mass properties of a curve: its length.
+//
+// Lengths are exact (closed form) for lines, circle arcs and p-lines on planes
+// and cylinders, and integrated elsewhere (ellipse arcs, p-circles) by adaptive
+// Gauss-Kronrod quadrature to 1e-12 relative. The object is deleted by the caller.
+#pragma once
+#include "GYRCrvParam.h"
+#include "GYRCurve.h"
+
+class GYRDynMassProperties1D {
+public:
+  ~GYRDynMassProperties1D() = default;
+  GYRDynMassProperties1D(const GYRDynMassProperties1D&) = delete;
+  GYRDynMassProperties1D& operator=(const GYRDynMassProperties1D&) = delete;
+
+  // Fault point. The length of the curve within its limits.
+  double GetLength() const;
+  // Fault point. The length between two parameters, whatever their order; a
+  // parameter outside the limits of a curve without extension raises
+  // GYRModelerErrOutOfLimits.
+  double GetLength(const GYRCrvParam& low, const GYRCrvParam& high) const;
+  // Curve evaluations made by the last GetLength (0 for a closed form).
+  int GetEvaluationCount() const noexcept { return _evaluations; }
+
+private:
+  friend GYRDynMassProperties1D* GYRDynCreateMassProperties1D(const GYRCurve*);
+  explicit GYRDynMassProperties1D(const GYRCurve* curve) noexcept : _curve(curve) {}
+  double Measure(double t0, double t1) const;
+
+  const GYRCurve* _curve;
+  mutable int _evaluations = 0;
+};
+
+// Fault point, operator creation. The mass properties of the curve, or null
+// for a curve it cannot measure (one with an infinite limit) and when
+// FailNextOperatorCreation is on. A null curve raises GYRModelerErrNullArgument.
+// The curve must outlive the object.
+GYRDynMassProperties1D* GYRDynCreateMassProperties1D(const GYRCurve* curve);

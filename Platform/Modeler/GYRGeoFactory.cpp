@@ -1,0 +1,317 @@
+// GYRGeoFactory.cpp - identity of modeler objects, the factory's creations, ownership and removal.
+#include "GYRGeoFactory.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "GYRModelerBuilder.h"
+
+using gyrmodeler::V3;
+
+// ------------------------------------------------------------------ GYRGeometry
+
+const char* GYRGeometry::GetTypeName() const noexcept {
+  return _typeName.empty() ? KindName() : _typeName.c_str();
+}
+
+int GYRGeometry::IsATypeOf(unsigned int typeId) const noexcept {
+  return typeId == GYRTypeIdGeometry ? 1 : 0;
+}
+
+int GYRGeometry::GetReferenceValue(int what) const noexcept {
+  return what == GYRReferenceValueUsers ? static_cast<int>(GetRefCount()) : 0;
+}
+
+void GYRGeometry::SetTypeName(const char* name) {
+  _typeName = name ? name : "";
+}
+
+void GYRGeometry::GetRecordData(std::string& kind, std::vector<double>& values) const {
+  kind = KindName();
+  values.clear();
+}
+
+GYRGeometry::~GYRGeometry() = default;
+
+// ------------------------------------------------------------------ checks
+
+namespace {
+
+V3 UnitOrRaise(const char* operation, const char* what, const GYRMathVector& vector) {
+  V3 v = gyrmodeler::ToV3(vector);
+  double n = gyrmodeler::Norm(v);
+  if (!gyrmodeler::Finite(v) || !(n > 0.0) || !std::isfinite(n))
+    GYR_MODELER_RAISEF(GYRModelerErrBadInput, operation, "the %s is zero or not finite", what);
+  return (1.0 / n) * v;
+}
+
+// The part of x across the unit normal, made unit.
+V3 AcrossOrRaise(const char* operation, V3 normal, const GYRMathVector& x) {
+  V3 v = gyrmodeler::ToV3(x);
+  V3 across = v - gyrmodeler::Dot(v, normal) * normal;
+  double n = gyrmodeler::Norm(across);
+  if (!gyrmodeler::Finite(v) || !(n > 1e-12 * gyrmodeler::Norm(v)))
+    GYR_MODELER_RAISEF(GYRModelerErrBadInput, operation, "the x axis is zero or parallel to the axis");
+  return (1.0 / n) * across;
+}
+
+void PositiveOrRaise(const char* operation, const char* what, double value) {
+  if (!(value > 0.0) || !std::isfinite(value))
+    GYR_MODELER_RAISEF(GYRModelerErrBadInput, operation, "the %s %g is not positive and finite", what, value);
+}
+
+void PointOrRaise(const char* operation, const char* what, const GYRMathPoint& point) {
+  if (!gyrmodeler::Finite(gyrmodeler::ToV3(point)))
+    GYR_MODELER_RAISEF(GYRModelerErrBadInput, operation, "the %s is not finite", what);
+}
+
+void AnglesOrRaise(const char* operation, double start, double end) {
+  if (!std::isfinite(start) || !std::isfinite(end) || !(start < end) || end - start > 2.0 * gyrmodeler::kPi + 1e-12)
+    GYR_MODELER_RAISEF(GYRModelerErrBadInput, operation, "the angles [%g, %g] are not an increasing range within one turn",
+                       start, end);
+}
+
+void BoxOrRaise(const char* operation, const GYRSurLimits& box) {
+  bool finite = std::isfinite(box.GetUMin()) && std::isfinite(box.GetUMax()) && std::isfinite(box.GetVMin()) &&
+                std::isfinite(box.GetVMax());
+  if (!finite || !(box.GetUMin() < box.GetUMax()) || !(box.GetVMin() < box.GetVMax()))
+    GYR_MODELER_RAISEF(GYRModelerErrBadInput, operation, "the box [%g, %g] x [%g, %g] is empty or not finite",
+                       box.GetUMin(), box.GetUMax(), box.GetVMin(), box.GetVMax());
+}
+
+} // namespace
+
+// ------------------------------------------------------------------ creations
+
+GYRBody* GYRGeoFactory::CreateBody(int kind, const char* name, void*, int flags) {
+  GYRModelerFaultPoint("GYRGeoFactory::CreateBody");
+  return Adopt(new GYRBody(kind, name, flags), nullptr);
+}
+
+GYRPoint* GYRGeoFactory::CreatePoint(const GYRMathPoint& point) {
+  static const char* const op = "GYRGeoFactory::CreatePoint";
+  GYRModelerFaultPoint(op);
+  PointOrRaise(op, "point", point);
+  return Adopt(new GYRPoint(point), nullptr);
+}
+
+GYRPointGroup* GYRGeoFactory::CreatePointGroup() {
+  GYRModelerFaultPoint("GYRGeoFactory::CreatePointGroup");
+  return Adopt(new GYRPointGroup(), nullptr);
+}
+
+GYRLine* GYRGeoFactory::CreateLine(const GYRMathPoint& start, const GYRMathPoint& end) {
+  static const char* const op = "GYRGeoFactory::CreateLine";
+  GYRModelerFaultPoint(op);
+  PointOrRaise(op, "start", start);
+  PointOrRaise(op, "end", end);
+  V3 direction = gyrmodeler::ToV3(end) - gyrmodeler::ToV3(start);
+  if (!(gyrmodeler::Norm(direction) > 0.0))
+    GYR_MODELER_RAISEF(GYRModelerErrBadInput, op, "start and end are the same point");
+  return Adopt(new GYRLine(start, gyrmodeler::ToVector(direction)), nullptr);
+}
+
+GYRCircle* GYRGeoFactory::CreateCircle(const GYRMathPoint& center, const GYRMathVector& normal,
+                                       const GYRMathVector& xAxis, double radius, double startAngle,
+                                       double endAngle) {
+  static const char* const op = "GYRGeoFactory::CreateCircle";
+  GYRModelerFaultPoint(op);
+  PointOrRaise(op, "center", center);
+  V3 n = UnitOrRaise(op, "normal", normal);
+  V3 x = AcrossOrRaise(op, n, xAxis);
+  PositiveOrRaise(op, "radius", radius);
+  AnglesOrRaise(op, startAngle, endAngle);
+  return Adopt(new GYRCircle(center, gyrmodeler::ToVector(n), gyrmodeler::ToVector(x),
+                             gyrmodeler::ToVector(gyrmodeler::Cross(n, x)), radius, startAngle, endAngle),
+               nullptr);
+}
+
+GYREllipse* GYRGeoFactory::CreateEllipse(const GYRMathPoint& center, const GYRMathVector& normal,
+                                         const GYRMathVector& xAxis, double majorRadius, double minorRadius,
+                                         double startAngle, double endAngle) {
+  static const char* const op = "GYRGeoFactory::CreateEllipse";
+  GYRModelerFaultPoint(op);
+  PointOrRaise(op, "center", center);
+  V3 n = UnitOrRaise(op, "normal", normal);
+  V3 x = AcrossOrRaise(op, n, xAxis);
+  PositiveOrRaise(op, "major radius", majorRadius);
+  PositiveOrRaise(op, "minor radius", minorRadius);
+  AnglesOrRaise(op, startAngle, endAngle);
+  return Adopt(new GYREllipse(center, gyrmodeler::ToVector(n), gyrmodeler::ToVector(x),
+                              gyrmodeler::ToVector(gyrmodeler::Cross(n, x)), majorRadius, minorRadius, startAngle,
+                              endAngle),
+               nullptr);
+}
+
+GYRPlane* GYRGeoFactory::CreatePlane(const GYRMathPoint& origin, const GYRMathVector& u, const GYRMathVector& v,
+                                     const GYRSurLimits& limits) {
+  static const char* const op = "GYRGeoFactory::CreatePlane";
+  GYRModelerFaultPoint(op);
+  PointOrRaise(op, "origin", origin);
+  V3 a = gyrmodeler::ToV3(u);
+  V3 b = gyrmodeler::ToV3(v);
+  double area = gyrmodeler::Norm(gyrmodeler::Cross(a, b));
+  if (!gyrmodeler::Finite(a) || !gyrmodeler::Finite(b) ||
+      !(area > 1e-12 * gyrmodeler::Norm(a) * gyrmodeler::Norm(b)))
+    GYR_MODELER_RAISEF(GYRModelerErrBadInput, op, "the u and v vectors are zero, parallel or not finite");
+  BoxOrRaise(op, limits);
+  return Adopt(new GYRPlane(origin, u, v, limits), nullptr);
+}
+
+GYRCylinder* GYRGeoFactory::CreateCylinder(const GYRMathPoint& origin, const GYRMathVector& axis,
+                                           const GYRMathVector& xAxis, double radius, double vMin, double vMax) {
+  static const char* const op = "GYRGeoFactory::CreateCylinder";
+  GYRModelerFaultPoint(op);
+  PointOrRaise(op, "origin", origin);
+  V3 a = UnitOrRaise(op, "axis", axis);
+  V3 x = AcrossOrRaise(op, a, xAxis);
+  PositiveOrRaise(op, "radius", radius);
+  BoxOrRaise(op, GYRSurLimits(0.0, 2.0 * gyrmodeler::kPi, vMin, vMax));
+  return Adopt(new GYRCylinder(origin, gyrmodeler::ToVector(a), gyrmodeler::ToVector(x),
+                               gyrmodeler::ToVector(gyrmodeler::Cross(a, x)), radius, vMin, vMax),
+               nullptr);
+}
+
+namespace {
+
+void SupportOrRaise(const char* operation, const GYRGeoFactory* factory, GYRSurface* support) {
+  if (!support) GYR_MODELER_NULL(operation, "the support surface");
+  if (!factory->Holds(support))
+    GYR_MODELER_RAISEF(GYRModelerErrBadInput, operation, "the support surface is not in this factory");
+}
+
+void UVOrRaise(const char* operation, const char* what, const GYRSurParam& uv) {
+  if (!std::isfinite(uv.GetParamU()) || !std::isfinite(uv.GetParamV()))
+    GYR_MODELER_RAISEF(GYRModelerErrBadInput, operation, "the %s is not finite", what);
+}
+
+} // namespace
+
+GYRPLine* GYRGeoFactory::CreatePLine(GYRSurface* support, const GYRSurParam& start, const GYRSurParam& end) {
+  static const char* const op = "GYRGeoFactory::CreatePLine";
+  GYRModelerFaultPoint(op);
+  SupportOrRaise(op, this, support);
+  UVOrRaise(op, "start", start);
+  UVOrRaise(op, "end", end);
+  if (start.GetParamU() == end.GetParamU() && start.GetParamV() == end.GetParamV())
+    GYR_MODELER_RAISEF(GYRModelerErrBadInput, op, "start and end are the same parameter");
+  return Adopt(new GYRPLine(support, start, end), nullptr);
+}
+
+GYRPCircle* GYRGeoFactory::CreatePCircle(GYRSurface* support, const GYRSurParam& center, double radius,
+                                         double startAngle, double endAngle) {
+  static const char* const op = "GYRGeoFactory::CreatePCircle";
+  GYRModelerFaultPoint(op);
+  SupportOrRaise(op, this, support);
+  UVOrRaise(op, "center", center);
+  PositiveOrRaise(op, "radius", radius);
+  AnglesOrRaise(op, startAngle, endAngle);
+  return Adopt(new GYRPCircle(support, center, radius, startAngle, endAngle), nullptr);
+}
+
+GYRFace* GYRGeoFactory::CreateFace(GYRSurface* surface, const GYRSurLimits* limits) {
+  static const char* const op = "GYRGeoFactory::CreateFace";
+  GYRModelerFaultPoint(op);
+  SupportOrRaise(op, this, surface);
+  GYRSurLimits box = limits ? *limits : surface->GetParamBox();
+  BoxOrRaise(op, box);
+  return Adopt(new GYRFace(surface, box), nullptr);
+}
+
+// ------------------------------------------------------------------ bookkeeping
+
+GYRGeoFactory::~GYRGeoFactory() {
+  std::vector<GYRGeometry*> objects;
+  objects.reserve(_live.size());
+  for (auto& entry : _live) objects.push_back(entry.second);
+  _live.clear();
+  _byTag.clear();
+  for (GYRGeometry* object : objects) {
+    object->_factory = nullptr;
+    object->_owner = nullptr;
+    object->_owned.clear();
+  }
+  for (GYRGeometry* object : objects) object->Release();
+}
+
+unsigned int GYRGeoFactory::NextTag() {
+  while (_nextTag == 0 || _byTag.count(_nextTag)) ++_nextTag;
+  return _nextTag++;
+}
+
+void GYRGeoFactory::SetNextTag(unsigned int tag) noexcept {
+  _nextTag = tag == 0 ? 1 : tag;
+}
+
+void GYRGeoFactory::Register(GYRGeometry* object, GYRGeometry* owner) {
+  try {
+    unsigned int tag = NextTag();
+    if (owner) owner->_owned.reserve(owner->_owned.size() + 1);
+    _live.emplace(object, object);
+    try {
+      _byTag.emplace(tag, object);
+    } catch (...) {
+      _live.erase(object);
+      throw;
+    }
+    object->_tag = tag;
+    object->_factory = this;
+    object->_owner = owner;
+    if (owner) owner->_owned.push_back(object);
+  } catch (...) {
+    object->Release();
+    throw;
+  }
+}
+
+int GYRGeoFactory::Holds(const GYRGeometry* object) const noexcept {
+  return object && _live.count(object) ? 1 : 0;
+}
+
+GYRGeometry* GYRGeoFactory::FindObject(unsigned int tag) const noexcept {
+  auto found = _byTag.find(tag);
+  return found == _byTag.end() ? nullptr : found->second;
+}
+
+void GYRGeoFactory::TakeOver(const char* operation, GYRGeometry* object, GYRGeometry* newOwner) {
+  if (!Holds(object))
+    GYR_MODELER_RAISEF(GYRModelerErrBadInput, operation, "%s(T%u) is not an object of this factory",
+                       object->GetTypeName(), object->GetTag());
+  if (object->_owner == newOwner) return;
+  if (object->_owner)
+    GYR_MODELER_RAISEF(GYRModelerErrBadInput, operation, "%s(T%u) already belongs to %s(T%u)",
+                       object->GetTypeName(), object->GetTag(), object->_owner->GetTypeName(),
+                       object->_owner->GetTag());
+  for (GYRGeometry* above = newOwner; above; above = above->_owner)
+    if (above == object)
+      GYR_MODELER_RAISEF(GYRModelerErrBadInput, operation, "%s(T%u) cannot hold itself", object->GetTypeName(),
+                         object->GetTag());
+  newOwner->_owned.push_back(object);
+  object->_owner = newOwner;
+}
+
+void GYRGeoFactory::Free(GYRGeometry* object, GYRGeometry* owner) noexcept {
+  if (!object || object->_owner != owner || !owner) return;
+  auto& owned = owner->_owned;
+  owned.erase(std::remove(owned.begin(), owned.end(), object), owned.end());
+  object->_owner = nullptr;
+}
+
+void GYRGeoFactory::Remove(GYRGeometry* object, int) {
+  if (!Holds(object)) return;
+  if (object->_owner) Free(object, object->_owner);
+  RemoveTree(object);
+}
+
+void GYRGeoFactory::RemoveTree(GYRGeometry* object) noexcept {
+  std::vector<GYRGeometry*> owned;
+  owned.swap(object->_owned);
+  for (GYRGeometry* child : owned) {
+    child->_owner = nullptr;
+    RemoveTree(child);
+  }
+  _live.erase(object);
+  _byTag.erase(object->_tag);
+  object->_factory = nullptr;
+  object->Release();
+}

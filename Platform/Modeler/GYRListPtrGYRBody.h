@@ -1,0 +1,11 @@
+// GYRListPtrGYRBody.h - a list of GYRBody pointers, indexed from 1.
+//
+// The list never owns its entries (GYRCollec.h): destroying it leaves the objects alone.
+#pragma once
+#include "GYRCollec.h"
+#include "GYRBody.h"
+
+class GYRListPtrGYRBody : public GYRListPtr<GYRBody> {
+public:
+  using GYRListPtr<GYRBody>::GYRListPtr;
+};

@@ -1,0 +1,78 @@
+// GYRModelerBuilder.h - the modeler's own internals: fault points, vector helpers, topology building.
+//
+// Not for callers. The operators build bodies through GYRModelerBuilder, which
+// makes objects without passing fault points (an operator's Run is one fault
+// point as a whole) and raises GYRModelerErrNoMemory when the class allocator
+// yields null.
+#pragma once
+#include <atomic>
+#include <cmath>
+
+#include "GYRGeoFactory.h"
+#include "GYRModelerError.h"
+#include "GYRModelerFaults.h"
+
+// True while any fault switch or counting is on.
+extern std::atomic<bool> GYRModelerFaultsArmed;
+
+inline void GYRModelerFaultPoint(const char* operation) {
+  if (GYRModelerFaultsArmed.load(std::memory_order_relaxed)) GYRModelerFaults::Check(operation);
+}
+
+#define GYR_MODELER_RAISE(id, text) GYRModelerRaise((id), (text), __FILE__, __LINE__)
+#define GYR_MODELER_NULL(operation, argument) GYRModelerRaiseNull((operation), (argument), __FILE__, __LINE__)
+
+namespace gyrmodeler {
+
+constexpr double kPi = 3.14159265358979323846;
+
+struct V3 {
+  double x, y, z;
+};
+inline V3 ToV3(const GYRMathPoint& p) { return {p.GetX(), p.GetY(), p.GetZ()}; }
+inline V3 ToV3(const GYRMathVector& v) { return {v.GetX(), v.GetY(), v.GetZ()}; }
+inline V3 operator+(V3 a, V3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+inline V3 operator-(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+inline V3 operator*(double s, V3 a) { return {s * a.x, s * a.y, s * a.z}; }
+inline double Dot(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline V3 Cross(V3 a, V3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+inline double Norm(V3 a) { return std::sqrt(Dot(a, a)); }
+inline bool Finite(V3 a) { return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z); }
+inline GYRMathPoint ToPoint(V3 a) { return GYRMathPoint(a.x, a.y, a.z); }
+inline GYRMathVector ToVector(V3 a) { return GYRMathVector(a.x, a.y, a.z); }
+inline V3 FromArray(const double a[3]) { return {a[0], a[1], a[2]}; }
+
+// "<operation>: " + printf-formatted text, bounded.
+[[noreturn]] void Raise(GYRModelerErrorId id, const char* file, int line, const char* operation, const char* format,
+                        ...) __attribute__((format(printf, 5, 6)));
+
+} // namespace gyrmodeler
+
+#define GYR_MODELER_RAISEF(id, operation, ...) gyrmodeler::Raise((id), __FILE__, __LINE__, (operation), __VA_ARGS__)
+
+class GYRModelerBuilder {
+public:
+  // A new body of the factory, or GYRModelerErrNoMemory in the name of operation.
+  static GYRBody* NewBody(const char* operation, GYRGeoFactory* factory, const char* name);
+  static GYRDomain* NewDomain(const char* operation, GYRBody* body, int dimension);
+  // A vertex of body whose geometry is point: a new point owned by the vertex.
+  static GYRVertex* NewVertexAt(const char* operation, GYRBody* body, const GYRMathPoint& point);
+  // A vertex of body that uses geometry without owning it.
+  static GYRVertex* NewVertexUsing(const char* operation, GYRBody* body, GYRGeometry* geometry);
+  static GYRPoint* NewPoint(const char* operation, GYRGeometry* owner, const GYRMathPoint& point);
+  static GYRPointGroup* NewGroup(const char* operation, GYRGeometry* owner);
+  static GYREdge* NewEdge(const char* operation, GYRBody* body, GYRCurve* curve, const GYRCrvLimits& limits,
+                          int orientation, GYRVertex* start, GYRVertex* end);
+  static GYRFace* NewFace(const char* operation, GYRBody* body, GYRSurface* surface, const GYRSurLimits& limits);
+  static void AddCell(GYRDomain* domain, GYRCell* cell);
+  static void AddPointTo(GYRPointGroup* group, GYRPoint* point) { group->_points.emplace_back(point); }
+  static void AddDomain(GYRBody* body, GYRDomain* domain);
+  static void Complete(GYRBody* body) noexcept { body->_completed = true; }
+  // The vertex's geometry set, owned by it when own is true.
+  static void SetVertexGeometry(GYRVertex* vertex, GYRGeometry* geometry, bool own);
+
+  // Curve evaluation without fault point or limit check (callers checked).
+  static GYRMathPoint PointAt(const GYRCurve* curve, double t);
+  // The limits a curve takes for [low, high]: raises GYRModelerErrBadInput in the name of operation when it cannot.
+  static void CheckCurveLimits(const char* operation, const GYRCurve* curve, double low, double high);
+};

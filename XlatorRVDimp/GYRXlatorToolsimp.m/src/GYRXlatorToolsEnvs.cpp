@@ -1,0 +1,284 @@
+// Variable registry: records, registration from the environment, widths.
+#include "GYRXlatorToolsEnvs.h"
+
+#include <climits>
+#include <cstdlib>
+#include <utility>
+
+#include "GYRGetEnv.h"
+
+unsigned char GYRXlatorToolsEnvs::_static_Perform_GYRGetEnv = 1;
+
+namespace {
+
+constexpr int kColumns = 6;
+
+enum Kind { kTextNoDefault = 0, kTextDefault = 1, kInt = 2, kDouble = 3 };
+
+const char* Lookup(const char* name) {
+  return name ? GYRGetEnv(name) : nullptr;
+}
+
+// The standard decimal conversion, saturated to the int range instead of the
+// undefined overflow of atoi.
+int ToInt(const char* text) {
+  const long value = std::strtol(text, nullptr, 10);
+  if (value > INT_MAX) return INT_MAX;
+  if (value < INT_MIN) return INT_MIN;
+  return static_cast<int>(value);
+}
+
+double ToDouble(const char* text) {
+  return std::strtod(text, nullptr);
+}
+
+GYRUnicodeString IntText(int value) {
+  GYRUnicodeString text;
+  text.BuildFromNum(value, "%d");
+  return text;
+}
+
+GYRUnicodeString DoubleText(double value) {
+  GYRUnicodeString text;
+  text.BuildFromNum(value, "%g");
+  return text;
+}
+
+int LMaxIndex(int column, int active) {
+  return 2 * column + (active ? 0 : 1);
+}
+
+} // namespace
+
+// --- Record ---------------------------------------------------------------
+
+const char* GYRXlatorToolsEnvElem::GetDefaultText() const {
+  return reinterpret_cast<const char*>(static_cast<std::intptr_t>(defaultSlot));
+}
+
+GYRUnicodeString GYRXlatorToolsEnvElem::GetStrValue() const {
+  switch (kind) {
+  case kTextNoDefault:
+  case kTextDefault: {
+    const char* const* text = static_cast<const char* const*>(variable);
+    return GYRUnicodeString(text ? *text : nullptr);
+  }
+  case kInt:
+    return variable ? IntText(*static_cast<const int*>(variable)) : GYRUnicodeString("0");
+  case kDouble:
+    return doubleVariable ? DoubleText(*doubleVariable) : GYRUnicodeString("0");
+  default:
+    return GYRUnicodeString();
+  }
+}
+
+GYRUnicodeString GYRXlatorToolsEnvElem::GetStrDefault() const {
+  switch (kind) {
+  case kTextDefault:
+    return GYRUnicodeString(GetDefaultText());
+  case kInt:
+    return IntText(GetDefaultInt());
+  case kDouble:
+    return DoubleText(doubleDefault);
+  default:
+    return GYRUnicodeString();
+  }
+}
+
+GYRUnicodeString GYRXlatorToolsEnvElem::GetLabel() const {
+  if (description) return GYRUnicodeString(description);
+  if (!name.IsEmpty()) return name;
+  return GYRUnicodeString("none");
+}
+
+// --- Registry ---------------------------------------------------------------
+
+GYRXlatorToolsEnvs::GYRXlatorToolsEnvs() {
+  _static_Perform_GYRGetEnv = 1;
+}
+
+GYRXlatorToolsEnvs::~GYRXlatorToolsEnvs() = default;
+
+GYRXlatorToolsEnvs& GYRXlatorToolsEnvs::operator=(const GYRXlatorToolsEnvs& other) {
+  if (this == &other) return *this;
+  std::unique_ptr<GYRXlatorToolsEnvElem[]> table;
+  if (other._table) {
+    table = AllocTPB(other._capacity);
+    for (int i = 0; i < other._count; ++i)
+      table[i] = other._table[i];
+  }
+  std::unique_ptr<int[]> lmax;
+  if (other._lmaxAP) {
+    lmax.reset(new int[2 * kColumns]);
+    for (int i = 0; i < 2 * kColumns; ++i)
+      lmax[i] = other._lmaxAP[i];
+  }
+  _table = std::move(table);
+  _lmaxAP = std::move(lmax);
+  _capacity = other._capacity;
+  _count = other._count;
+  _activeSwitch = other._activeSwitch;
+  return *this;
+}
+
+void GYRXlatorToolsEnvs::Active(int active) {
+  _activeSwitch = active != 0 ? 1 : 0;
+}
+
+unsigned char GYRXlatorToolsEnvs::Get_Perform_GYRGetEnv() {
+  return _static_Perform_GYRGetEnv;
+}
+
+int GYRXlatorToolsEnvs::AddChr(const char* name, const char* defaultText, char** variable,
+                               const char* description) {
+  GYRXlatorToolsEnvElem elem;
+  elem.kind = kTextDefault;
+  elem.name = name;
+  if (_static_Perform_GYRGetEnv) {
+    elem.envText = Lookup(name);
+    elem.defaultSlot = reinterpret_cast<std::intptr_t>(defaultText);
+    elem.variable = variable;
+    elem.description = description;
+    // The caller's variable points at the environment's or the default's own text.
+    if (variable) *variable = const_cast<char*>(elem.envText ? elem.envText : defaultText);
+  }
+  return Add(elem);
+}
+
+int GYRXlatorToolsEnvs::AddChr(const char* name, char** variable, const char* description) {
+  GYRXlatorToolsEnvElem elem;
+  elem.kind = kTextNoDefault;
+  elem.name = name;
+  if (_static_Perform_GYRGetEnv) {
+    elem.envText = Lookup(name);
+    elem.variable = variable;
+    elem.description = description;
+    if (variable && elem.envText) *variable = const_cast<char*>(elem.envText);
+  }
+  return Add(elem);
+}
+
+int GYRXlatorToolsEnvs::AddInt(const char* name, int defaultValue, int* variable, const char* description) {
+  GYRXlatorToolsEnvElem elem;
+  elem.kind = kInt;
+  elem.name = name;
+  if (_static_Perform_GYRGetEnv) {
+    elem.envText = Lookup(name);
+    elem.defaultSlot = defaultValue;
+    elem.variable = variable;
+    elem.description = description;
+    if (variable) *variable = elem.envText ? ToInt(elem.envText) : defaultValue;
+  }
+  return Add(elem);
+}
+
+int GYRXlatorToolsEnvs::AddInt(int value, int defaultValue, int* variable, const char* description) {
+  GYRXlatorToolsEnvElem elem;
+  elem.kind = kInt;
+  if (_static_Perform_GYRGetEnv) {
+    elem.defaultSlot = defaultValue;
+    elem.variable = variable;
+    elem.description = description;
+    if (variable) *variable = value;
+  }
+  return Add(elem);
+}
+
+int GYRXlatorToolsEnvs::AddDouble(const char* name, double* variable, const char* description) {
+  GYRXlatorToolsEnvElem elem;
+  elem.kind = kDouble;
+  elem.name = name;
+  elem.envText = Lookup(name);
+  elem.doubleDefault = NoDefaultDouble();
+  elem.doubleVariable = variable;
+  elem.description = description;
+  if (variable && elem.envText) *variable = ToDouble(elem.envText);
+  return Add(elem);
+}
+
+int GYRXlatorToolsEnvs::Add(const GYRXlatorToolsEnvElem& elem) {
+  if (_capacity <= 0) return 0;
+  if (!_table) _table = AllocTPB(_capacity);
+  if (_count == _capacity) {
+    if (_capacity > INT_MAX / 2) return 0;
+    std::unique_ptr<GYRXlatorToolsEnvElem[]> larger = AllocTPB(2 * _capacity);
+    for (int i = 0; i < _count; ++i)
+      larger[i] = std::move(_table[i]);
+    _table = std::move(larger);
+    _capacity *= 2;
+  }
+  GYRXlatorToolsEnvElem& stored = _table[_count];
+  stored = elem;
+  ++_count;
+  stored.active = _activeSwitch ? 1 : 0;
+  if (!_lmaxAP) AllocTLmaxAP();
+  RaiseLMax(0, stored.GetLabel().GetLengthInChar(), stored.active);
+  RaiseLMax(1, stored.GetStrValue().GetLengthInChar(), stored.active);
+  RaiseLMax(2, stored.GetStrDefault().GetLengthInChar(), stored.active);
+  return _count;
+}
+
+std::unique_ptr<GYRXlatorToolsEnvElem[]> GYRXlatorToolsEnvs::AllocTPB(int n) {
+  return std::unique_ptr<GYRXlatorToolsEnvElem[]>(new GYRXlatorToolsEnvElem[static_cast<std::size_t>(n)]);
+}
+
+void GYRXlatorToolsEnvs::AllocTLmaxAP() {
+  _lmaxAP.reset(new int[2 * kColumns]);
+  for (int i = 0; i < 2 * kColumns; ++i)
+    _lmaxAP[i] = -1;
+}
+
+int GYRXlatorToolsEnvs::GetLMaxAP(int column, int mode) {
+  if (!_lmaxAP) AllocTLmaxAP();
+  if (static_cast<unsigned int>(column) >= kColumns) return -1;
+  const int active = _lmaxAP[LMaxIndex(column, 1)];
+  const int passive = _lmaxAP[LMaxIndex(column, 0)];
+  switch (mode) {
+  case 1:
+    return active;
+  case 2:
+    return passive;
+  case 3:
+    return active > passive ? active : passive;
+  default:
+    return -1;
+  }
+}
+
+void GYRXlatorToolsEnvs::UpdLMax(int column, const GYRUnicodeString& text,
+                                 const GYRXlatorToolsEnvElem& elem) {
+  if (static_cast<unsigned int>(column) >= kColumns) return;
+  if (!_lmaxAP) AllocTLmaxAP();
+  RaiseLMax(column, text.GetLengthInChar(), elem.active);
+}
+
+void GYRXlatorToolsEnvs::RaiseLMax(int column, int chars, int active) {
+  int& width = _lmaxAP[LMaxIndex(column, active)];
+  if (chars > width) width = chars;
+}
+
+// --- Selection ---------------------------------------------------------------
+
+unsigned char GYRXlatorToolsEnvs::IsStandard(const GYRXlatorToolsEnvElem* elem) {
+  return elem && elem->GetStrValue() == elem->GetStrDefault() ? 1 : 0;
+}
+
+unsigned char GYRXlatorToolsEnvs::IsActiveNotStandard(const GYRXlatorToolsEnvElem* elem) {
+  return elem && elem->active && !IsStandard(elem) ? 1 : 0;
+}
+
+unsigned char GYRXlatorToolsEnvs::IsPassiveNotStandard(const GYRXlatorToolsEnvElem* elem) {
+  return elem && !elem->active && !IsStandard(elem) ? 1 : 0;
+}
+
+int GYRXlatorToolsEnvs::Count(GYRXlatorToolsEnvSelectFct fct) const {
+  if (!fct) return 0;
+  int selected = 0;
+  for (int i = 0; i < _count; ++i)
+    if (fct(&_table[i])) ++selected;
+  return selected;
+}
+
+int GYRXlatorToolsEnvs::GetActiveNotStandard() const {
+  return Count(IsActiveNotStandard);
+}

@@ -1,0 +1,66 @@
+// Bounded formatting and the trace-mode switches.
+#include <cstdio>
+#include <memory>
+
+#include "GYRXlatorTrace.h"
+#include "GYRXlatorVarsimp.h"
+
+int XlatorTraceNOREF = 1;
+int XlatorTraceNOADR = 1;
+int XlatorTraceNOTAG = 0;
+
+namespace {
+
+// vsnprintf always terminates, so when the text fills the buffer exactly or
+// overflows it, the byte at size - 1 is a zero instead of the text's. Format
+// again into scratch space of size + 1 bytes to recover it; this is the rare
+// path, the common one formats once, in place.
+GYRXlatorPrintfLike(3, 0) void RecoverLastByte(char* buffer, unsigned int size, const char* format,
+                                               va_list args) {
+  constexpr std::size_t kStackBytes = 2048;
+  const std::size_t scratchBytes = static_cast<std::size_t>(size) + 1;
+  char stackScratch[kStackBytes];
+  std::unique_ptr<char[]> heapScratch;
+  char* scratch = stackScratch;
+  if (scratchBytes > kStackBytes) {
+    heapScratch.reset(new char[scratchBytes]);
+    scratch = heapScratch.get();
+  }
+  std::vsnprintf(scratch, scratchBytes, format, args);
+  buffer[size - 1] = scratch[size - 1];
+}
+
+} // namespace
+
+int XlatorVsnprintf(char* buffer, unsigned int size, const char* format, va_list args) {
+  if (!format || (!buffer && size != 0)) return -1;
+  va_list again;
+  va_copy(again, args);
+  const int n = std::vsnprintf(buffer, size, format, args);
+  if (n < 0 || static_cast<unsigned int>(n) < size) {
+    va_end(again);
+    return n < 0 ? -1 : n;
+  }
+  if (size != 0) RecoverLastByte(buffer, size, format, again);
+  va_end(again);
+  return static_cast<unsigned int>(n) == size ? n : -1;
+}
+
+unsigned char GYRXlatorTraceModeNOREFget() {
+  return XlatorTraceNOREF != 0 ? 1 : 0;
+}
+void GYRXlatorTraceModeNOREFset(unsigned char value) {
+  XlatorTraceNOREF = value;
+}
+unsigned char GYRXlatorTraceModeNOADRget() {
+  return XlatorTraceNOADR != 0 ? 1 : 0;
+}
+void GYRXlatorTraceModeNOADRset(unsigned char value) {
+  XlatorTraceNOADR = value;
+}
+unsigned char GYRXlatorTraceModeNOTAGget() {
+  return XlatorTraceNOTAG != 0 ? 1 : 0;
+}
+void GYRXlatorTraceModeNOTAGset(unsigned char value) {
+  XlatorTraceNOTAG = value;
+}

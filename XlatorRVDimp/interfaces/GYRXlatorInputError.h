@@ -1,0 +1,85 @@
+// GYRXlatorInputError.h - the translators' error about what a translator was given.
+//
+// GYRXlatorInputError is a GYRInputError of its own class in the object model,
+// to which a translator attaches modeler diagnoses. It is made on the heap,
+// raised through the framework's error machinery and caught by a handler for
+// its own ThrowSmartPtr or any base's; the guard's CatchBlockProlog and Flush
+// take it as any GYRError.
+//
+//   GYRXlatorInputError* error = new GYRXlatorInputError(3, "BadEntity", "XlatorMessages");
+//   error->SetDiagnosis(diagnosis); // the error now holds the caller's reference
+//   error->Setup(__FILE__, __LINE__)->raise();
+//
+// Diagnoses: SetDiagnosis adopts the reference the caller passes in (no AddRef);
+// every copy (copy constructor, operator=, CloneSelf) takes one reference of its
+// own per diagnosis; each holder releases its diagnoses when it drops them or is
+// destroyed. GetDiagnosis lends the diagnosis without a reference. One error is
+// used by one thread at a time.
+#pragma once
+#include "GYRErrDsc.h"
+#include "GYRInputError.h"
+#include "GYRListPtrGYRRVDDiagnosis.h"
+#include "GYRRVDDiagnosis.h"
+#include "GYRXlatorToolsimp.h"
+
+class ExportedByGYRXlatorToolsimp GYRXlatorInputError : public GYRInputError {
+ public:
+  // The handle raise() throws: holds one reference to the error, as GYRError::ThrowSmartPtr does.
+  class ExportedByGYRXlatorToolsimp ThrowSmartPtr : public GYRInputError::ThrowSmartPtr {
+   public:
+    using GYRInputError::ThrowSmartPtr::ThrowSmartPtr;
+    ThrowSmartPtr(const ThrowSmartPtr& other) noexcept;
+    ThrowSmartPtr& operator=(const ThrowSmartPtr& other) noexcept;
+    ~ThrowSmartPtr() override;
+  };
+
+  explicit GYRXlatorInputError(unsigned int identifier);
+  GYRXlatorInputError(unsigned int identifier, const char* messageId, const char* catalog);
+  GYRXlatorInputError(const char* messageId, const char* catalog);
+  // Same base state and the same diagnoses, each with one more reference.
+  GYRXlatorInputError(const GYRXlatorInputError& other);
+  // Releases every diagnosis held.
+  ~GYRXlatorInputError() override;
+  // Takes a reference to each of other's diagnoses, then releases the ones held
+  // before; self-assignment changes nothing.
+  GYRXlatorInputError& operator=(const GYRXlatorInputError& other);
+
+  GYRXlatorInputError* Self();
+  // GYRError::Setup, returning this error with its own type.
+  GYRXlatorInputError* Setup(const char* sourceFile, int line);
+
+  // Made once per process on first use, under the object model's guard.
+  static GYRMetaClass* MetaObject();
+  GYRMetaClass* GetMetaObject() const override;
+  static const char* ClassName();
+  const char* IsA() const override;
+  static const GUID& ClassId();
+  // Nonzero when name is "GYRXlatorInputError" or the name of a base class.
+  int IsAKindOf(const char* name) const override;
+  // Always null: the class is not made through the object model's factory.
+  static GYRBaseUnknown* CreateItself();
+
+  // A copy made with the class allocator (see the copy constructor), or null
+  // when the allocation yields null; the caller holds its one reference.
+  GYRError* CloneSelf() override;
+  // Throws a GYRXlatorInputError::ThrowSmartPtr that adopts the caller's reference.
+  [[noreturn]] void raise() override;
+  // Throws this error's pointer as a GYRXlatorInputError*.
+  [[noreturn]] void raise_ptr() override;
+  // count = 0, table = errorTable; a null output is left alone.
+  void GetErrorTable(unsigned int* count, const GYRErrDsc** table) override;
+
+  // Replaces the diagnoses by this one (null accepted: held as one null entry),
+  // adopting the caller's reference; the replaced ones are released afterwards,
+  // so handing the held diagnosis again (with a new reference) is harmless.
+  virtual void SetDiagnosis(GYRRVDDiagnosis* diagnosis);
+  // The first diagnosis, or null when there is none; lent, no reference taken.
+  virtual void GetDiagnosis(GYRRVDDiagnosis*& diagnosis);
+
+  // The class's table of messages: no entry in use.
+  static const GYRErrDsc errorTable[];
+  static const unsigned int errorTableLength;
+
+ private:
+  GYRListPtrGYRRVDDiagnosis _diagnoses;
+};

@@ -1,0 +1,150 @@
+// Formatter hot paths beside their floors: AddStr against vsnprintf into a stack
+// buffer plus a std::string append; AddStrPoint with the default format against
+// snprintf of the same three doubles plus the append; and the same calls on a
+// 1 MB target, which must cost what they cost on an empty one.
+#include <benchmark/benchmark.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+#include "GYRGeometry.h"
+#include "GYRMathPoint.h"
+#include "GYRUnicodeString.h"
+#include "GYRXlatorStrTools.h"
+#include "GYRXlatorTrace.h"
+
+namespace {
+
+constexpr std::size_t kMegabyte = 1 << 20;
+
+__attribute__((format(printf, 2, 3))) void FloorAppend(std::string& target, const char* format, ...) {
+  char buffer[2000];
+  va_list args;
+  va_start(args, format);
+  const int n = std::vsnprintf(buffer, 1999, format, args);
+  va_end(args);
+  if (n > 0) target.append(buffer, static_cast<std::size_t>(n) < 1999 ? static_cast<std::size_t>(n) : 1998);
+}
+
+// Points cycled through so that no call formats a constant.
+const GYRMathPoint kPoints[] = {GYRMathPoint(1, 2.5, -3), GYRMathPoint(123.456, -0.0625, 7.125),
+                                GYRMathPoint(-1024.75, 0.001, 99999.5), GYRMathPoint(0.5, 0.25, 0.125)};
+constexpr std::size_t kPointCount = sizeof kPoints / sizeof kPoints[0];
+
+// Empties the target every so often so it stays small (and its buffer warm).
+template <class Target>
+void Trim(Target& target, std::size_t& calls) {
+  if (++calls % 256 == 0) target.Clear();
+}
+void Trim(std::string& target, std::size_t& calls) {
+  if (++calls % 256 == 0) target.clear();
+}
+
+void BM_FloorVsnprintfTwoInts(benchmark::State& state) {
+  std::string target;
+  std::size_t calls = 0;
+  for (auto _ : state) {
+    FloorAppend(target, "%d/%d", 3, 7);
+    Trim(target, calls);
+  }
+  benchmark::DoNotOptimize(target.data());
+}
+BENCHMARK(BM_FloorVsnprintfTwoInts);
+
+void BM_AddStrTwoInts(benchmark::State& state) {
+  GYRUnicodeString target;
+  std::size_t calls = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(AddStr(target, "%d/%d", 3, 7));
+    Trim(target, calls);
+  }
+}
+BENCHMARK(BM_AddStrTwoInts);
+
+void BM_FloorSnprintfPoint(benchmark::State& state) {
+  std::string target;
+  std::size_t calls = 0;
+  for (auto _ : state) {
+    const GYRMathPoint& p = kPoints[calls % kPointCount];
+    FloorAppend(target, "(%.3f,%.3f,%.3f)", p.GetX(), p.GetY(), p.GetZ());
+    Trim(target, calls);
+  }
+  benchmark::DoNotOptimize(target.data());
+}
+BENCHMARK(BM_FloorSnprintfPoint);
+
+void BM_AddStrPointDefault(benchmark::State& state) {
+  Xlator_Set_XlatorPoint3DFmtFct(nullptr);
+  GYRUnicodeString target;
+  std::size_t calls = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(AddStrPoint(kPoints[calls % kPointCount], target));
+    Trim(target, calls);
+  }
+}
+BENCHMARK(BM_AddStrPointDefault);
+
+// A caller's format goes through printf: it stays beside the printf floor.
+void BM_AddStrPointCallerFormat(benchmark::State& state) {
+  GYRUnicodeString target;
+  std::size_t calls = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        AddStrPoint(kPoints[calls % kPointCount], target, nullptr, nullptr, "<%.3f %.3f %.3f>"));
+    Trim(target, calls);
+  }
+}
+BENCHMARK(BM_AddStrPointCallerFormat);
+
+// Target length: the same calls on an empty target and on one of 1 MB. Each
+// target keeps growing a little per call; the long one is refilled to 1 MB when
+// it has grown by 64 KB, outside the timed region.
+GYRUnicodeString LongTarget() {
+  GYRUnicodeString target;
+  target.Reserve(kMegabyte + 128 * 1024);
+  const std::string filler(kMegabyte, 'x');
+  target.Append(filler.data(), filler.size());
+  return target;
+}
+
+template <class Call>
+void RunOnTarget(benchmark::State& state, bool longTarget, Call call) {
+  GYRUnicodeString target = longTarget ? LongTarget() : GYRUnicodeString();
+  const std::size_t start = static_cast<std::size_t>(target.GetLengthInByte());
+  std::size_t calls = 0;
+  for (auto _ : state) {
+    call(target, calls++);
+    if (static_cast<std::size_t>(target.GetLengthInByte()) - start > 64 * 1024) {
+      state.PauseTiming();
+      target = longTarget ? LongTarget() : GYRUnicodeString();
+      state.ResumeTiming();
+    }
+  }
+}
+
+void BM_AddStrOnTarget(benchmark::State& state) {
+  RunOnTarget(state, state.range(0) != 0, [](GYRUnicodeString& target, std::size_t) {
+    benchmark::DoNotOptimize(AddStr(target, "%d/%d", 3, 7));
+  });
+}
+BENCHMARK(BM_AddStrOnTarget)->Arg(0)->Arg(1)->ArgName("megabyte");
+
+void BM_AddStrPointOnTarget(benchmark::State& state) {
+  Xlator_Set_XlatorPoint3DFmtFct(nullptr);
+  RunOnTarget(state, state.range(0) != 0, [](GYRUnicodeString& target, std::size_t calls) {
+    benchmark::DoNotOptimize(AddStrPoint(kPoints[calls % kPointCount], target, " : "));
+  });
+}
+BENCHMARK(BM_AddStrPointOnTarget)->Arg(0)->Arg(1)->ArgName("megabyte");
+
+void BM_AddStrTypTagOnTarget(benchmark::State& state) {
+  GYRXlatorTraceModeNOTAGset(0);
+  GYRXlatorTraceModeNOREFset(0);
+  RunOnTarget(state, state.range(0) != 0, [](GYRUnicodeString& target, std::size_t) {
+    benchmark::DoNotOptimize(AddStrTypTag(nullptr, target, "P ", " : "));
+  });
+}
+BENCHMARK(BM_AddStrTypTagOnTarget)->Arg(0)->Arg(1)->ArgName("megabyte");
+
+} // namespace

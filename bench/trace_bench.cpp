@@ -1,0 +1,125 @@
+// Trace channel prints and bounded formatting, each beside its floor.
+//
+// PrintCString on a file channel (one flushed line per print) against fwrite +
+// fflush of the same line on a FILE*, and against a bare write(2);
+// XlatorVsnprintf against vsnprintf with the same format and arguments.
+#include <benchmark/benchmark.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "GYRXlatorTrace.h"
+
+namespace {
+
+// 59 characters and a line end: the 60-byte line of every print benchmark.
+const char kLine[] = "XlatorCreateBody : GYRXlatorBodyFactory_BreakOnBody T12 #74\n";
+static_assert(sizeof kLine - 1 == 60, "a 60-byte line");
+
+// A temporary folder for the benchmark files, removed with everything in it.
+class BenchDir {
+public:
+  BenchDir() {
+    const char* root = std::getenv("GYR_TEST_TMPDIR");
+    std::string pattern = std::string(root && *root ? root : "/tmp") + "/gyrbench-XXXXXX";
+    std::filesystem::create_directories(std::filesystem::path(pattern).parent_path());
+    if (::mkdtemp(pattern.data())) _path = pattern;
+  }
+  ~BenchDir() {
+    std::error_code ignored;
+    if (!_path.empty()) std::filesystem::remove_all(_path, ignored);
+  }
+  BenchDir(const BenchDir&) = delete;
+  BenchDir& operator=(const BenchDir&) = delete;
+  const std::string& str() const { return _path; }
+  std::string file(const char* name) const { return _path + "/" + name; }
+
+private:
+  std::string _path;
+};
+
+void BM_PrintCStringFileChannel(benchmark::State& state) {
+  BenchDir dir;
+  ::setenv("GYRTraceDir", dir.str().c_str(), 1);
+  GYRXlatorTrace trace(1, GYRXlatorTraceFile, "channel.txt");
+  ::unsetenv("GYRTraceDir");
+  if (!trace.IsActive()) state.SkipWithError("file channel not opened");
+  for (auto _ : state)
+    benchmark::DoNotOptimize(trace.PrintCString(kLine));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 60);
+}
+BENCHMARK(BM_PrintCStringFileChannel);
+
+void BM_FloorFwriteFflush(benchmark::State& state) {
+  BenchDir dir;
+  FILE* file = std::fopen(dir.file("stdio.txt").c_str(), "w");
+  if (!file) {
+    state.SkipWithError("fopen failed");
+    return;
+  }
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(std::fwrite(kLine, 1, 60, file));
+    std::fflush(file);
+  }
+  std::fclose(file);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 60);
+}
+BENCHMARK(BM_FloorFwriteFflush);
+
+void BM_FloorWrite(benchmark::State& state) {
+  BenchDir dir;
+  const int fd = ::open(dir.file("raw.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  if (fd < 0) {
+    state.SkipWithError("open failed");
+    return;
+  }
+  for (auto _ : state)
+    benchmark::DoNotOptimize(::write(fd, kLine, 60));
+  ::close(fd);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 60);
+}
+BENCHMARK(BM_FloorWrite);
+
+GYRXlatorPrintfLike(3, 4) int ViaXlator(char* buffer, unsigned int size, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const int n = XlatorVsnprintf(buffer, size, format, args);
+  va_end(args);
+  return n;
+}
+
+GYRXlatorPrintfLike(3, 4) int ViaStd(char* buffer, unsigned int size, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const int n = std::vsnprintf(buffer, size, format, args);
+  va_end(args);
+  return n;
+}
+
+void BM_XlatorVsnprintf(benchmark::State& state) {
+  char buffer[2000];
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        ViaXlator(buffer, 1999, "%s : %d %.3f %.3f %.3f\n", "point", 42, 1.5, -2.25, 1e3));
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_XlatorVsnprintf);
+
+void BM_FloorVsnprintf(benchmark::State& state) {
+  char buffer[2000];
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(ViaStd(buffer, 1999, "%s : %d %.3f %.3f %.3f\n", "point", 42, 1.5, -2.25, 1e3));
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_FloorVsnprintf);
+
+} // namespace

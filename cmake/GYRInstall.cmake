@@ -1,0 +1,37 @@
+# Install rules and package export: headers, the three shared libraries (the
+# library and the platform stand-in it links), a CMake package with a version
+# file giving GYRXlatorToolsimp::GYRXlatorToolsimp, and a pkg-config file.
+include(CMakePackageConfigHelpers)
+
+set(GYR_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/GYRXlatorToolsimp)
+
+install(TARGETS GYRXlatorToolsimp GYRSystem GYRModeler
+                SysCore SysText GeoObjects GeoOps MathCore ModelServices TopoOps
+  EXPORT GYRXlatorToolsimpTargets
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+  PUBLIC_HEADER DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/GYRXlatorToolsimp)
+
+foreach(dir Platform/System Platform/Modeler)
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/${dir}/
+    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/GYRXlatorToolsimp/Platform
+    FILES_MATCHING PATTERN "*.h")
+endforeach()
+
+install(EXPORT GYRXlatorToolsimpTargets
+  NAMESPACE GYRXlatorToolsimp::
+  DESTINATION ${GYR_CMAKE_DIR})
+
+configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/GYRXlatorToolsimpConfig.cmake.in
+  ${PROJECT_BINARY_DIR}/GYRXlatorToolsimpConfig.cmake
+  INSTALL_DESTINATION ${GYR_CMAKE_DIR})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/GYRXlatorToolsimpConfigVersion.cmake
+  VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/GYRXlatorToolsimpConfig.cmake
+              ${PROJECT_BINARY_DIR}/GYRXlatorToolsimpConfigVersion.cmake
+  DESTINATION ${GYR_CMAKE_DIR})
+
+configure_file(${PROJECT_SOURCE_DIR}/cmake/GYRXlatorToolsimp.pc.in
+  ${PROJECT_BINARY_DIR}/GYRXlatorToolsimp.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/GYRXlatorToolsimp.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

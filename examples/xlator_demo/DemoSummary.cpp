@@ -1,0 +1,133 @@
+// DemoSummary.cpp - JSON lines and tables of xlator_demo's summaries.
+#include "DemoSummary.h"
+
+#include <cstdio>
+#include <set>
+
+namespace xlator_demo {
+namespace {
+
+void JsonString(std::ostream& out, const std::string& text) {
+  out << '"';
+  for (unsigned char c : text) {
+    switch (c) {
+    case '"': out << "\\\""; break;
+    case '\\': out << "\\\\"; break;
+    case '\n': out << "\\n"; break;
+    case '\r': out << "\\r"; break;
+    case '\t': out << "\\t"; break;
+    default:
+      if (c < 0x20) {
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+        out << escaped;
+      } else {
+        out << c;
+      }
+    }
+  }
+  out << '"';
+}
+
+std::string Number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.17g", value);
+  return text;
+}
+
+template <class Map>
+void JsonObject(std::ostream& out, const Map& map) {
+  out << '{';
+  bool first = true;
+  for (const auto& [key, value] : map) {
+    if (!first) out << ',';
+    first = false;
+    JsonString(out, key);
+    out << ':';
+    if constexpr (std::is_same_v<typename Map::mapped_type, double>)
+      out << Number(value);
+    else
+      out << value;
+  }
+  out << '}';
+}
+
+long Get(const std::map<std::string, long>& map, const std::string& key) {
+  auto found = map.find(key);
+  return found == map.end() ? 0 : found->second;
+}
+
+template <class Map>
+void AddInto(Map& into, const Map& from) {
+  for (const auto& [key, value] : from) into[key] += value;
+}
+
+} // namespace
+
+void DemoSummary::Add(const DemoSummary& other) {
+  AddInto(read, other.read);
+  AddInto(translated, other.translated);
+  AddInto(refused, other.refused);
+  AddInto(skipped, other.skipped);
+  AddInto(length, other.length);
+  bodies += other.bodies;
+  seconds += other.seconds;
+}
+
+void WriteJson(std::ostream& out, const DemoSummary& s) {
+  out << "{\"input\":";
+  JsonString(out, s.input);
+  out << ",\"read\":";
+  JsonObject(out, s.read);
+  out << ",\"translated\":";
+  JsonObject(out, s.translated);
+  out << ",\"refused\":";
+  JsonObject(out, s.refused);
+  out << ",\"skipped\":";
+  JsonObject(out, s.skipped);
+  out << ",\"length\":";
+  JsonObject(out, s.length);
+  out << ",\"bodies\":" << s.bodies;
+  if (!s.error.empty()) {
+    out << ",\"error\":";
+    JsonString(out, s.error);
+  }
+  out << ",\"files\":[";
+  for (std::size_t i = 0; i < s.files.size(); ++i) {
+    if (i) out << ',';
+    JsonString(out, s.files[i]);
+  }
+  out << "],\"seconds\":" << Number(s.seconds) << "}\n";
+}
+
+void WriteTable(std::ostream& out, const DemoSummary& s) {
+  std::set<std::string> kinds;
+  for (const auto& entry : s.read) kinds.insert(entry.first);
+  char line[256];
+  std::snprintf(line, sizeof line, "%-12s %8s %10s %8s %8s %16s\n", "kind", "read", "translated", "refused",
+                "skipped", "length");
+  out << line;
+  long totals[4] = {0, 0, 0, 0};
+  for (const std::string& kind : kinds) {
+    const long counts[4] = {Get(s.read, kind), Get(s.translated, kind), Get(s.refused, kind),
+                            Get(s.skipped, kind)};
+    for (int i = 0; i < 4; ++i) totals[i] += counts[i];
+    auto length = s.length.find(kind);
+    std::string lengthText = length == s.length.end() ? "-" : Number(length->second);
+    if (length != s.length.end()) {
+      char fixed[40];
+      std::snprintf(fixed, sizeof fixed, "%.6f", length->second);
+      lengthText = fixed;
+    }
+    std::snprintf(line, sizeof line, "%-12s %8ld %10ld %8ld %8ld %16s\n", kind.c_str(), counts[0], counts[1],
+                  counts[2], counts[3], lengthText.c_str());
+    out << line;
+  }
+  std::snprintf(line, sizeof line, "%-12s %8ld %10ld %8ld %8ld\n", "total", totals[0], totals[1], totals[2],
+                totals[3]);
+  out << line;
+  std::snprintf(line, sizeof line, "bodies made: %ld, time: %.3f s\n", s.bodies, s.seconds);
+  out << line;
+}
+
+} // namespace xlator_demo

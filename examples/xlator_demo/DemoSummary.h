@@ -1,0 +1,29 @@
+// DemoSummary.h - what xlator_demo reports of one input: counts per DXF kind,
+// lengths, bodies, the files written, the input error if any.
+#pragma once
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace xlator_demo {
+
+struct DemoSummary {
+  std::string input; // as given, or relative to the folder given
+  std::map<std::string, long> read, translated, refused, skipped;
+  std::map<std::string, double> length; // total length of each translated kind
+  long bodies = 0;
+  std::string error; // empty: none
+  std::vector<std::string> files;
+  double seconds = 0;
+
+  void Add(const DemoSummary& other); // sums counts, lengths, bodies and time
+};
+
+// One JSON object on one line: input, read, translated, refused, skipped,
+// length, bodies, error (when there is one), files, seconds.
+void WriteJson(std::ostream& out, const DemoSummary& summary);
+// The table of counts, lengths, bodies and time per kind.
+void WriteTable(std::ostream& out, const DemoSummary& summary);
+
+} // namespace xlator_demo

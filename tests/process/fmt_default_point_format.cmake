@@ -1,0 +1,5 @@
+gyr_process_executable(fmt_default_point_format GYRXlatorToolsimp_internal Threads::Threads)
+gyr_process_test(FmtDefaultPointFormatFirstUse fmt_default_point_format
+  ARGS --gtest_filter=FmtDefaultPointFormat.FirstUseFromManyThreads)
+gyr_process_test(FmtDefaultPointFormatRegistration fmt_default_point_format
+  ARGS --gtest_filter=FmtDefaultPointFormat.RegistrationWhileFormatting)

@@ -1,0 +1,35 @@
+// The folder of file channels, chosen from the environment given by CTest:
+// GYRTraceDir when set and not empty, else ZRB_QTS_OUT when set and not empty,
+// else "/tmp". TRACE_EXPECT_DIR names the folder the run expects.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include "GYRTestSupport.h"
+#include "GYRXlatorTrace.h"
+
+namespace {
+
+TEST(TraceDirs, FileGoesToTheChosenFolder) {
+  const char* expected = std::getenv("TRACE_EXPECT_DIR");
+  ASSERT_NE(expected, nullptr) << "TRACE_EXPECT_DIR is not set";
+  // The folders of the run are made here; the "/tmp" run makes nothing.
+  for (const char* var : {"GYRTraceDir", "ZRB_QTS_OUT"})
+    if (const char* dir = std::getenv(var); dir && *dir) std::filesystem::create_directories(dir);
+  const std::string name = "gyrtrace-dirs-" + std::to_string(::getpid()) + ".txt";
+  const std::string path = std::string(expected) + "/" + name;
+  {
+    GYRXlatorTrace trace(1, GYRXlatorTraceFile, name.c_str());
+    EXPECT_EQ(trace.GetRefCUSFullConst(), GYRUnicodeString(path.c_str()));
+    EXPECT_EQ(trace.PrintCString("chosen\n"), 1);
+  }
+  EXPECT_EQ(gyrtest::ReadFile(path), "chosen\n");
+  std::remove(path.c_str());
+}
+
+} // namespace
