@@ -9,17 +9,21 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "GYRBaseUnknown.h"
 #include "GYRBody.h"
-#include "GYRCreateTopWire.h"
 #include "GYREdge.h"
 #include "GYRGeoFactory.h"
+#include "GYRListPtrGYRBody.h"
+#include "GYRListPtrGYRCurve.h"
+#include "GYRListPtrGYRMathPoint.h"
+#include "GYRListPtrGYRPCurve.h"
+#include "GYRListPtrGYRSurface.h"
 #include "GYRModelerError.h"
 #include "GYRModelerFaults.h"
+#include "GYRRawCollint.h"
 #include "GYRTestSupport.h"
 #include "GYRTopData.h"
 #include "GYRXlatorBodyFactory.h"
@@ -155,7 +159,7 @@ protected:
   // What the hook printed since the last look.
   std::string NewLines() {
     const std::string all = gyrtest::ReadFile(_trace.GetRefCUSFullConst().ConvertToChar());
-    const std::string fresh = all.substr(_seen);
+    std::string fresh = all.substr(_seen);
     _seen = all.size();
     return fresh;
   }

@@ -51,7 +51,7 @@ using Ref = std::unique_ptr<T, Releaser>;
 // Every test must leave as many error and diagnosis objects alive as it found.
 template <class Kind>
 class XlatorErrors : public ::testing::Test {
- protected:
+protected:
   using X = typename Kind::X;
 
   void SetUp() override {
@@ -70,7 +70,7 @@ class XlatorErrors : public ::testing::Test {
   static X* NewError() { return new X(12, "BadEntity", "XlatorMessages"); }
   static GYRRVDDiagnosis* NewDiagnosis() { return new GYRRVDDiagnosis("face 3 has an open loop"); }
 
- private:
+private:
   long _made = 0;
   long _released = 0;
   long _diagnoses = 0;

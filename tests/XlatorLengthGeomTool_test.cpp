@@ -21,18 +21,18 @@ const char* const kToolSource = "XlatorRVDimp/GYRXlatorToolsimp.m/src/GYRXlatorL
 
 // GYRMathInfinite set to another value for one scope.
 class ScopedMathInfinite {
- public:
+public:
   explicit ScopedMathInfinite(double value) : _old(GYRMathInfinite) { GYRMathInfinite = value; }
   ~ScopedMathInfinite() { GYRMathInfinite = _old; }
   ScopedMathInfinite(const ScopedMathInfinite&) = delete;
   ScopedMathInfinite& operator=(const ScopedMathInfinite&) = delete;
 
- private:
+private:
   double _old;
 };
 
 class LengthGeomToolTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     _line = _factory.CreateLine(GYRMathPoint(0, 0, 0), GYRMathPoint(12.5, 0, 0));
     GYRPlane* plane =

@@ -23,7 +23,7 @@ namespace {
 // The trace modes of the documented examples (NOTAG off, NOREF on) for one
 // scope; the previous modes come back after it.
 class ScopedExampleModes {
- public:
+public:
   ScopedExampleModes()
       : _noref(GYRXlatorTraceModeNOREFget()), _noadr(GYRXlatorTraceModeNOADRget()),
         _notag(GYRXlatorTraceModeNOTAGget()) {
@@ -38,13 +38,13 @@ class ScopedExampleModes {
   ScopedExampleModes(const ScopedExampleModes&) = delete;
   ScopedExampleModes& operator=(const ScopedExampleModes&) = delete;
 
- private:
+private:
   unsigned char _noref, _noadr, _notag;
 };
 
 // A point-3D format function registered for one scope; the default comes back after it.
 class ScopedPoint3DFmt {
- public:
+public:
   explicit ScopedPoint3DFmt(XlatorPoint3DFmtFct function) { Xlator_Set_XlatorPoint3DFmtFct(function); }
   ~ScopedPoint3DFmt() { Xlator_Set_XlatorPoint3DFmtFct(nullptr); }
   ScopedPoint3DFmt(const ScopedPoint3DFmt&) = delete;
@@ -59,7 +59,7 @@ const char* AngleBracketFmt() {
 // named "TestCurve" with tag 57, and the p-line (0,0)-(1,1) on the plane
 // (u,v) -> (2u,2v,0), whose 3D points are (0,0,0), (1,1,0), (2,2,0).
 class CurveDumpTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     _factory.SetNextTag(57);
     _line = _factory.CreateLine(GYRMathPoint(0, 0, 0), GYRMathPoint(12.5, 0, 0));

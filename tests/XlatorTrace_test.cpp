@@ -523,6 +523,8 @@ TEST(XlatorTraceSystem, NamesAndDestinations) {
 
 TEST(XlatorTraceSystem, NamedSystemTrace) {
   ScopedMathDebug debug(true);
+  gyrtest::TempDir dir;
+  gyrtest::ScopedEnv sysTraceDir("GYRSysTraceDir", dir.str().c_str());
   GYRXlatorTrace trace("first", "second", 1, GYRXlatorTraceSystem, "xlatornamed");
   EXPECT_EQ(Peer::FirstText(trace), "first");
   EXPECT_EQ(Peer::SecondText(trace), "second");
@@ -531,8 +533,10 @@ TEST(XlatorTraceSystem, NamedSystemTrace) {
   EXPECT_EQ(trace.GetRefCUSFullConst(), "");
   EXPECT_EQ(Peer::ForceFlush(trace), 0);
   ASSERT_NE(trace.GetSysTrace(), nullptr);
-  EXPECT_EQ(trace.PrintCString("hello\n"), trace.GetSysTrace()->TraPut("hello\n"));
+  EXPECT_EQ(trace.PrintCString("hello\n"), 1);
+  EXPECT_EQ(trace.PrintCUS(GYRUnicodeString("again\n")), 1);
   EXPECT_EQ(trace.PrintCString(nullptr), 0);
+  EXPECT_EQ(gyrtest::ReadFile(dir.file("xlatornamed.systrace")), "hello\nagain\n");
 }
 
 TEST(XlatorTraceSystem, SwitchedOffTraceIsInactive) {

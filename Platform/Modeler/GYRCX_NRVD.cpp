@@ -64,8 +64,8 @@ void GYRCX_NRVD::SaveObjects(const GYRListPtrGYRIRVDObject& objects, const char*
   static const char* const op = "GYRCX_NRVD::SaveObjects";
   GYRModelerFaultPoint(op);
   std::ostringstream out;
-  out << "NRVD 1\nbase " << OneLine(_base.c_str()) << "\ntext " << OneLine(text) << "\ncount " << objects.Size()
-      << "\n";
+  out << "NRVD 1\nbase " << OneLine(_base.c_str()) << "\ntext " << OneLine(text) << "\ncount "
+      << objects.Size() << "\n";
   std::string kind;
   std::vector<double> values;
   for (int i = 1; i <= objects.Size(); ++i) {
@@ -77,9 +77,10 @@ void GYRCX_NRVD::SaveObjects(const GYRListPtrGYRIRVDObject& objects, const char*
       line = head;
     } else {
       unsigned int typeId = 0;
-      for (unsigned int id : {GYRTypeIdEllipse, GYRTypeIdCircle, GYRTypeIdLine, GYRTypeIdPLine, GYRTypeIdPCircle,
-                              GYRTypeIdPlane, GYRTypeIdCylinder, GYRTypeIdPoint, GYRTypeIdPointGroup,
-                              GYRTypeIdBody, GYRTypeIdDomain, GYRTypeIdVertex, GYRTypeIdEdge, GYRTypeIdFace})
+      for (unsigned int id :
+           {GYRTypeIdEllipse, GYRTypeIdCircle, GYRTypeIdLine, GYRTypeIdPLine, GYRTypeIdPCircle,
+            GYRTypeIdPlane, GYRTypeIdCylinder, GYRTypeIdPoint, GYRTypeIdPointGroup, GYRTypeIdBody,
+            GYRTypeIdDomain, GYRTypeIdVertex, GYRTypeIdEdge, GYRTypeIdFace})
         if (geometry->IsATypeOf(id)) {
           typeId = id;
           break;
@@ -92,7 +93,8 @@ void GYRCX_NRVD::SaveObjects(const GYRListPtrGYRIRVDObject& objects, const char*
     if (!geometry) continue;
     geometry->GetRecordData(kind, values);
     out << "data " << kind;
-    for (double value : values) out << ' ' << Number(value);
+    for (double value : values)
+      out << ' ' << Number(value);
     out << "\n";
   }
   out << "end\n";
@@ -142,7 +144,8 @@ bool ParseData(const std::string& rest, GYRNRVDRecord& record) {
   std::istringstream in(rest);
   if (!(in >> record.kind)) return false;
   std::string number;
-  while (in >> number) record.values.push_back(std::stod(number));
+  while (in >> number)
+    record.values.push_back(std::stod(number));
   return true;
 }
 
@@ -162,8 +165,10 @@ bool GYRNRVDReader::Load(const char* path) {
     count = std::stoi(rest);
     for (int i = 1; i <= count; ++i) {
       GYRNRVDRecord record;
-      if (!std::getline(file, line) || !After(line, "object", rest) || !ParseObject(rest, i, record)) return false;
-      if (!record.isNull && (!std::getline(file, line) || !After(line, "data", rest) || !ParseData(rest, record)))
+      if (!std::getline(file, line) || !After(line, "object", rest) || !ParseObject(rest, i, record))
+        return false;
+      if (!record.isNull &&
+          (!std::getline(file, line) || !After(line, "data", rest) || !ParseData(rest, record)))
         return false;
       read._records.push_back(std::move(record));
     }

@@ -15,7 +15,9 @@ public:
   constexpr explicit GYRCrvEvalCommand(unsigned int bits) noexcept : _bits(bits) {}
   constexpr unsigned int GetBits() const noexcept { return _bits; }
   // True when every output that other asks for is asked for here too.
-  constexpr bool Has(const GYRCrvEvalCommand& other) const noexcept { return (_bits & other._bits) == other._bits; }
+  constexpr bool Has(const GYRCrvEvalCommand& other) const noexcept {
+    return (_bits & other._bits) == other._bits;
+  }
   constexpr GYRCrvEvalCommand operator|(const GYRCrvEvalCommand& other) const noexcept {
     return GYRCrvEvalCommand(_bits | other._bits);
   }

@@ -43,8 +43,8 @@ void GYRCurve::SetLimits(const GYRCrvLimits& limits) {
   if (std::isnan(low) || std::isnan(high) || !(low < high) || (!finite && !Extends()))
     GYR_MODELER_RAISEF(GYRModelerErrBadInput, op, "the limits [%g, %g] are empty or not finite", low, high);
   if (high - low > MaxRange() + Slack(low, high))
-    GYR_MODELER_RAISEF(GYRModelerErrBadInput, op, "the limits [%g, %g] are wider than %s takes (%g)", low, high,
-                       GetTypeName(), MaxRange());
+    GYR_MODELER_RAISEF(GYRModelerErrBadInput, op, "the limits [%g, %g] are wider than %s takes (%g)", low,
+                       high, GetTypeName(), MaxRange());
   _low = low;
   _high = high;
 }
@@ -55,12 +55,12 @@ void GYRCurve::CheckParam(const char* operation, double t) const {
   if (Extends()) return;
   double slack = Slack(_low, _high);
   if (t < _low - slack || t > _high + slack)
-    GYR_MODELER_RAISEF(GYRModelerErrOutOfLimits, operation, "the parameter %.17g is outside the limits [%.17g, %.17g]",
-                       t, _low, _high);
+    GYR_MODELER_RAISEF(GYRModelerErrOutOfLimits, operation,
+                       "the parameter %.17g is outside the limits [%.17g, %.17g]", t, _low, _high);
 }
 
-void GYRCurve::Eval(const GYRCrvParam& param, GYRCrvEvalCommand command, GYRMathPoint* point, GYRMathVector* d1,
-                    GYRMathVector* d2, GYRMathVector* d3) const {
+void GYRCurve::Eval(const GYRCrvParam& param, GYRCrvEvalCommand command, GYRMathPoint* point,
+                    GYRMathVector* d1, GYRMathVector* d2, GYRMathVector* d3) const {
   static const char* const op = "GYRCurve::Eval";
   GYRModelerFaultPoint(op);
   bool wantPoint = command.Has(GYRCrvEvalCommand::EvalPoint);
@@ -99,7 +99,8 @@ int GYRLine::IsATypeOf(unsigned int typeId) const noexcept {
   return typeId == GYRTypeIdLine || GYRCurve::IsATypeOf(typeId);
 }
 
-void GYRLine::EvalAt(double t, GYRMathPoint* point, GYRMathVector* d1, GYRMathVector* d2, GYRMathVector* d3) const {
+void GYRLine::EvalAt(double t, GYRMathPoint* point, GYRMathVector* d1, GYRMathVector* d2,
+                     GYRMathVector* d3) const {
   V3 d = gyrmodeler::ToV3(_direction);
   if (point) *point = gyrmodeler::ToPoint(gyrmodeler::ToV3(_origin) + t * d);
   Store(d1, d);
@@ -118,8 +119,8 @@ bool GYRLine::ExactLength(double t0, double t1, double& length) const {
 
 void GYRLine::GetRecordData(std::string& kind, std::vector<double>& values) const {
   kind = "line";
-  values = {_origin.GetX(),    _origin.GetY(),    _origin.GetZ(),  _direction.GetX(),
-            _direction.GetY(), _direction.GetZ(), GetLowParam(), GetHighParam()};
+  values = {_origin.GetX(),    _origin.GetY(),    _origin.GetZ(), _direction.GetX(),
+            _direction.GetY(), _direction.GetZ(), GetLowParam(),  GetHighParam()};
 }
 
 // ------------------------------------------------------------------ GYRConic
@@ -140,8 +141,8 @@ double GYRConic::PanelWidth() const noexcept {
   return 0.5 * gyrmodeler::kPi;
 }
 
-void GYRConic::EvalConic(double a, double b, double t, GYRMathPoint* point, GYRMathVector* d1, GYRMathVector* d2,
-                         GYRMathVector* d3) const {
+void GYRConic::EvalConic(double a, double b, double t, GYRMathPoint* point, GYRMathVector* d1,
+                         GYRMathVector* d2, GYRMathVector* d3) const {
   V3 x = gyrmodeler::ToV3(_xAxis);
   V3 y = gyrmodeler::ToV3(_yAxis);
   double c = std::cos(t);
@@ -177,8 +178,8 @@ void GYRCircle::GetRecordData(std::string& kind, std::vector<double>& values) co
   const GYRMathPoint& c = GetCenter();
   const GYRMathVector& n = GetNormal();
   const GYRMathVector& x = GetXAxis();
-  values = {c.GetX(), c.GetY(), c.GetZ(), n.GetX(),    n.GetY(),      n.GetZ(),
-            x.GetX(), x.GetY(), x.GetZ(), _radius, GetLowParam(), GetHighParam()};
+  values = {c.GetX(), c.GetY(), c.GetZ(), n.GetX(), n.GetY(),      n.GetZ(),
+            x.GetX(), x.GetY(), x.GetZ(), _radius,  GetLowParam(), GetHighParam()};
 }
 
 // ------------------------------------------------------------------ GYREllipse
@@ -194,6 +195,76 @@ int GYREllipse::IsATypeOf(unsigned int typeId) const noexcept {
 void GYREllipse::EvalAt(double t, GYRMathPoint* point, GYRMathVector* d1, GYRMathVector* d2,
                         GYRMathVector* d3) const {
   EvalConic(_a, _b, t, point, d1, d2, d3);
+}
+
+namespace {
+
+// Carlson's symmetric elliptic integrals R_F and R_D, by duplication until the arguments
+// agree to 1e-4, then the fifth-order series (truncation far below rounding).
+double CarlsonRF(double x, double y, double z) {
+  for (;;) {
+    double mean = (x + y + z) / 3.0;
+    double dx = (mean - x) / mean, dy = (mean - y) / mean, dz = (mean - z) / mean;
+    if (std::fmax(std::fabs(dx), std::fmax(std::fabs(dy), std::fabs(dz))) < 1e-4) {
+      double e2 = dx * dy - dz * dz, e3 = dx * dy * dz;
+      return (1.0 + (e2 / 24.0 - 0.1 - 3.0 / 44.0 * e3) * e2 + e3 / 14.0) / std::sqrt(mean);
+    }
+    double sx = std::sqrt(x), sy = std::sqrt(y), sz = std::sqrt(z);
+    double lambda = sx * (sy + sz) + sy * sz;
+    x = 0.25 * (x + lambda);
+    y = 0.25 * (y + lambda);
+    z = 0.25 * (z + lambda);
+  }
+}
+
+double CarlsonRD(double x, double y, double z) {
+  double sum = 0.0, factor = 1.0;
+  for (;;) {
+    double mean = (x + y + 3.0 * z) / 5.0;
+    double dx = (mean - x) / mean, dy = (mean - y) / mean, dz = (mean - z) / mean;
+    if (std::fmax(std::fabs(dx), std::fmax(std::fabs(dy), std::fabs(dz))) < 1e-4) {
+      double ea = dx * dy, eb = dz * dz, ec = ea - eb, ed = ea - 6.0 * eb, ee = ed + ec + ec;
+      double series = 1.0 + ed * (-3.0 / 14.0 + 0.25 * 9.0 / 22.0 * ed - 1.5 * 3.0 / 26.0 * dz * ee) +
+                      dz * (ee / 6.0 + dz * (-9.0 / 22.0 * ec + dz * 3.0 / 26.0 * ea));
+      return 3.0 * sum + factor * series / (mean * std::sqrt(mean));
+    }
+    double sx = std::sqrt(x), sy = std::sqrt(y), sz = std::sqrt(z);
+    double lambda = sx * (sy + sz) + sy * sz;
+    sum += factor / (sz * (z + lambda));
+    factor *= 0.25;
+    x = 0.25 * (x + lambda);
+    y = 0.25 * (y + lambda);
+    z = 0.25 * (z + lambda);
+  }
+}
+
+// Incomplete elliptic integral of the second kind, integral of sqrt(1 - m sin^2) over [0, phi], any phi.
+double EllipticE(double phi, double m) {
+  double turns = std::nearbyint(phi / gyrmodeler::kPi);
+  double psi = phi - turns * gyrmodeler::kPi;
+  double s = std::sin(psi), c = std::cos(psi);
+  double q = 1.0 - m * s * s;
+  double part = s * CarlsonRF(c * c, q, 1.0) - m / 3.0 * s * s * s * CarlsonRD(c * c, q, 1.0);
+  if (turns == 0.0) return part;
+  double complete = CarlsonRF(0.0, 1.0 - m, 1.0) - m / 3.0 * CarlsonRD(0.0, 1.0 - m, 1.0);
+  return 2.0 * turns * complete + part;
+}
+
+} // namespace
+
+// Through elliptic integrals: speed^2 = r^2 (1 - m sin^2 phi) with r the larger radius. A short arc,
+// whose length would come from the difference of two much larger values, is integrated instead.
+bool GYREllipse::ExactLength(double t0, double t1, double& length) const {
+  double r = std::fmax(_a, _b);
+  double m = 1.0 - (std::fmin(_a, _b) / r) * (std::fmin(_a, _b) / r);
+  // With a the larger radius, phi = pi/2 - t turns the speed into that form; with b, phi = t.
+  double phi0 = _a >= _b ? 0.5 * gyrmodeler::kPi - t1 : t0;
+  double phi1 = _a >= _b ? 0.5 * gyrmodeler::kPi - t0 : t1;
+  double e0 = EllipticE(phi0, m), e1 = EllipticE(phi1, m);
+  double value = r * (e1 - e0);
+  if (!(value > 1e-3 * r * std::fmax(std::fabs(e0), std::fabs(e1)))) return false;
+  length = value;
+  return true;
 }
 
 double GYREllipse::Speed(double t) const {

@@ -1,8 +1,10 @@
 // GYRDynCreateMassProperties1D.h - one-dimensional mass properties of a curve: its length.
 //
 // Lengths are exact (closed form) for lines, circle arcs and p-lines on planes
-// and cylinders, and integrated elsewhere (ellipse arcs, p-circles) by adaptive
-// Gauss-Kronrod quadrature to 1e-12 relative. The object is deleted by the caller.
+// and cylinders; ellipse arcs go through Carlson's elliptic integrals (to
+// rounding); everything else (p-circles, short ellipse arcs) is integrated by
+// adaptive Gauss-Kronrod (10, 21) quadrature to 1e-12 relative, at most 200
+// pieces. The object is deleted by the caller.
 #pragma once
 #include "GYRCrvParam.h"
 #include "GYRCurve.h"

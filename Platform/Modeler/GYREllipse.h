@@ -2,7 +2,8 @@
 // centre + a cos t x + b sin t y.
 //
 // Made by GYRGeoFactory::CreateEllipse (a: major radius along the x axis, b:
-// minor radius). Its length has no closed form and is integrated to 1e-12 relative.
+// minor radius). Its length comes from Carlson's elliptic integrals (to rounding), a short arc's
+// by integration to 1e-12 relative.
 #pragma once
 #include "GYRConic.h"
 
@@ -20,6 +21,7 @@ private:
   const char* KindName() const noexcept override { return "GYREllipse"; }
   void EvalAt(double t, GYRMathPoint* point, GYRMathVector* d1, GYRMathVector* d2,
               GYRMathVector* d3) const override;
+  bool ExactLength(double t0, double t1, double& length) const override;
   double Speed(double t) const override;
 
   double _a;

@@ -66,14 +66,15 @@ void PointOrRaise(const char* operation, const char* what, const GYRMathPoint& p
 }
 
 void AnglesOrRaise(const char* operation, double start, double end) {
-  if (!std::isfinite(start) || !std::isfinite(end) || !(start < end) || end - start > 2.0 * gyrmodeler::kPi + 1e-12)
-    GYR_MODELER_RAISEF(GYRModelerErrBadInput, operation, "the angles [%g, %g] are not an increasing range within one turn",
-                       start, end);
+  if (!std::isfinite(start) || !std::isfinite(end) || !(start < end) ||
+      end - start > 2.0 * gyrmodeler::kPi + 1e-12)
+    GYR_MODELER_RAISEF(GYRModelerErrBadInput, operation,
+                       "the angles [%g, %g] are not an increasing range within one turn", start, end);
 }
 
 void BoxOrRaise(const char* operation, const GYRSurLimits& box) {
-  bool finite = std::isfinite(box.GetUMin()) && std::isfinite(box.GetUMax()) && std::isfinite(box.GetVMin()) &&
-                std::isfinite(box.GetVMax());
+  bool finite = std::isfinite(box.GetUMin()) && std::isfinite(box.GetUMax()) &&
+                std::isfinite(box.GetVMin()) && std::isfinite(box.GetVMax());
   if (!finite || !(box.GetUMin() < box.GetUMax()) || !(box.GetVMin() < box.GetVMax()))
     GYR_MODELER_RAISEF(GYRModelerErrBadInput, operation, "the box [%g, %g] x [%g, %g] is empty or not finite",
                        box.GetUMin(), box.GetUMax(), box.GetVMin(), box.GetVMax());
@@ -138,13 +139,13 @@ GYREllipse* GYRGeoFactory::CreateEllipse(const GYRMathPoint& center, const GYRMa
   PositiveOrRaise(op, "minor radius", minorRadius);
   AnglesOrRaise(op, startAngle, endAngle);
   return Adopt(new GYREllipse(center, gyrmodeler::ToVector(n), gyrmodeler::ToVector(x),
-                              gyrmodeler::ToVector(gyrmodeler::Cross(n, x)), majorRadius, minorRadius, startAngle,
-                              endAngle),
+                              gyrmodeler::ToVector(gyrmodeler::Cross(n, x)), majorRadius, minorRadius,
+                              startAngle, endAngle),
                nullptr);
 }
 
-GYRPlane* GYRGeoFactory::CreatePlane(const GYRMathPoint& origin, const GYRMathVector& u, const GYRMathVector& v,
-                                     const GYRSurLimits& limits) {
+GYRPlane* GYRGeoFactory::CreatePlane(const GYRMathPoint& origin, const GYRMathVector& u,
+                                     const GYRMathVector& v, const GYRSurLimits& limits) {
   static const char* const op = "GYRGeoFactory::CreatePlane";
   GYRModelerFaultPoint(op);
   PointOrRaise(op, "origin", origin);
@@ -159,7 +160,8 @@ GYRPlane* GYRGeoFactory::CreatePlane(const GYRMathPoint& origin, const GYRMathVe
 }
 
 GYRCylinder* GYRGeoFactory::CreateCylinder(const GYRMathPoint& origin, const GYRMathVector& axis,
-                                           const GYRMathVector& xAxis, double radius, double vMin, double vMax) {
+                                           const GYRMathVector& xAxis, double radius, double vMin,
+                                           double vMax) {
   static const char* const op = "GYRGeoFactory::CreateCylinder";
   GYRModelerFaultPoint(op);
   PointOrRaise(op, "origin", origin);
@@ -223,7 +225,8 @@ GYRFace* GYRGeoFactory::CreateFace(GYRSurface* surface, const GYRSurLimits* limi
 GYRGeoFactory::~GYRGeoFactory() {
   std::vector<GYRGeometry*> objects;
   objects.reserve(_live.size());
-  for (auto& entry : _live) objects.push_back(entry.second);
+  for (auto& entry : _live)
+    objects.push_back(entry.second);
   _live.clear();
   _byTag.clear();
   for (GYRGeometry* object : objects) {
@@ -231,11 +234,13 @@ GYRGeoFactory::~GYRGeoFactory() {
     object->_owner = nullptr;
     object->_owned.clear();
   }
-  for (GYRGeometry* object : objects) object->Release();
+  for (GYRGeometry* object : objects)
+    object->Release();
 }
 
 unsigned int GYRGeoFactory::NextTag() {
-  while (_nextTag == 0 || _byTag.count(_nextTag)) ++_nextTag;
+  while (_nextTag == 0 || _byTag.count(_nextTag))
+    ++_nextTag;
   return _nextTag++;
 }
 
@@ -284,8 +289,8 @@ void GYRGeoFactory::TakeOver(const char* operation, GYRGeometry* object, GYRGeom
                        object->_owner->GetTag());
   for (GYRGeometry* above = newOwner; above; above = above->_owner)
     if (above == object)
-      GYR_MODELER_RAISEF(GYRModelerErrBadInput, operation, "%s(T%u) cannot hold itself", object->GetTypeName(),
-                         object->GetTag());
+      GYR_MODELER_RAISEF(GYRModelerErrBadInput, operation, "%s(T%u) cannot hold itself",
+                         object->GetTypeName(), object->GetTag());
   newOwner->_owned.push_back(object);
   object->_owner = newOwner;
 }

@@ -64,8 +64,8 @@ public:
   GYRPlane* CreatePlane(const GYRMathPoint& origin, const GYRMathVector& u, const GYRMathVector& v,
                         const GYRSurLimits& limits = GYRSurLimits());
   // Cylinder around the axis through origin, u from xAxis (made orthogonal to the axis), v in [vMin, vMax].
-  GYRCylinder* CreateCylinder(const GYRMathPoint& origin, const GYRMathVector& axis, const GYRMathVector& xAxis,
-                              double radius, double vMin, double vMax);
+  GYRCylinder* CreateCylinder(const GYRMathPoint& origin, const GYRMathVector& axis,
+                              const GYRMathVector& xAxis, double radius, double vMin, double vMax);
   // P-line on support from start (t = 0) to end (t = 1); the two must differ.
   GYRPLine* CreatePLine(GYRSurface* support, const GYRSurParam& start, const GYRSurParam& end);
   // P-circle on support around center in (u, v); angles as for a circle.

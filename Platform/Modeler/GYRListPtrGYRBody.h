@@ -2,8 +2,8 @@
 //
 // The list never owns its entries (GYRCollec.h): destroying it leaves the objects alone.
 #pragma once
-#include "GYRCollec.h"
 #include "GYRBody.h"
+#include "GYRCollec.h"
 
 class GYRListPtrGYRBody : public GYRListPtr<GYRBody> {
 public:

@@ -1,4 +1,4 @@
-// GYRMassProperties1D.cpp - curve lengths: closed forms, else adaptive Gauss-Kronrod (7, 15).
+// GYRMassProperties1D.cpp - curve lengths: closed forms, else adaptive Gauss-Kronrod (10, 21).
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -9,20 +9,32 @@
 
 namespace {
 
-// Kronrod nodes (descending, the last the centre) and weights; Gauss weights of the odd Kronrod nodes.
-constexpr double xgk[8] = {0.991455371120812639206854697526329, 0.949107912342758524526189684047851,
-                           0.864864423359769072789712788640926, 0.741531185599394439863864773280788,
-                           0.586087235467691130294144845693013, 0.405845151377397166906606412076961,
-                           0.207784955007898467600689403773245, 0.0};
-constexpr double wgk[8] = {0.022935322010529224963732008058970, 0.063092092629978553290700663189204,
-                           0.104790010322250183839876322541518, 0.140653259715525918745189590510238,
-                           0.169004726639267902826583426598550, 0.190350578064785409913256402421014,
-                           0.204432940075298892414161999234649, 0.209482141084727828012999174891714};
-constexpr double wg[4] = {0.129484966168869693270611432679082, 0.279705391489276667901467771423780,
-                          0.381830050505118944950369775488975, 0.417959183673469387755102040816327};
+// Kronrod nodes of the (10, 21) pair (descending, the last the centre) and weights; Gauss weights
+// of the odd Kronrod nodes.
+constexpr int kNodes = 10;
+constexpr double xgk[kNodes + 1] = {0.995657163025808080735527280689003,
+                                    0.973906528517171720077964012084452,
+                                    0.930157491355708226001207180059508,
+                                    0.865063366688984510732096688423493,
+                                    0.780817726586416897063717578345042,
+                                    0.679409568299024406234327365114874,
+                                    0.562757134668604683339000099272694,
+                                    0.433395394129247190799265943165784,
+                                    0.294392862701460198131126603103866,
+                                    0.148874338981631210884826001129720,
+                                    0.0};
+constexpr double wgk[kNodes + 1] = {0.011694638867371874278064396062192, 0.032558162307964727478818972459390,
+                                    0.054755896574351996031381300244580, 0.075039674810919952767043140916190,
+                                    0.093125454583697605535065465083366, 0.109387158802297641899210590325805,
+                                    0.123491976262065851077600525356956, 0.134709217311473325928054001771707,
+                                    0.142775938577060080797094273138717, 0.147739104901338491374841515972068,
+                                    0.149445554002916905664936468389821};
+constexpr double wg[kNodes / 2] = {0.066671344308688137593568809893332, 0.149451349150580593145776339657697,
+                                   0.219086362515982043995534934228163, 0.269266719309996355091226921569469,
+                                   0.295524224714752870173892994651338};
 
 // Relative accuracy asked of the integration, kept below the 1e-12 promised.
-constexpr double kRelative = 1e-13;
+constexpr double kRelative = 1e-12;
 constexpr int kMaxPieces = 200;
 
 struct Piece {
@@ -34,21 +46,21 @@ Piece Kronrod(const F& f, double a, double b, int& evaluations) {
   double centre = 0.5 * (a + b);
   double half = 0.5 * (b - a);
   double fc = f(centre);
-  double resk = fc * wgk[7];
-  double resg = fc * wg[3];
-  double fv1[7], fv2[7];
-  for (int j = 0; j < 7; ++j) {
+  double resk = fc * wgk[kNodes];
+  double resg = 0.0;
+  double fv1[kNodes], fv2[kNodes];
+  for (int j = 0; j < kNodes; ++j) {
     double dx = half * xgk[j];
     fv1[j] = f(centre - dx);
     fv2[j] = f(centre + dx);
     resk += wgk[j] * (fv1[j] + fv2[j]);
     if (j % 2 == 1) resg += wg[j / 2] * (fv1[j] + fv2[j]);
   }
-  evaluations += 15;
+  evaluations += 2 * kNodes + 1;
   double mean = 0.5 * resk;
-  double resasc = wgk[7] * std::fabs(fc - mean);
-  double resabs = wgk[7] * std::fabs(fc);
-  for (int j = 0; j < 7; ++j) {
+  double resasc = wgk[kNodes] * std::fabs(fc - mean);
+  double resabs = wgk[kNodes] * std::fabs(fc);
+  for (int j = 0; j < kNodes; ++j) {
     resasc += wgk[j] * (std::fabs(fv1[j] - mean) + std::fabs(fv2[j] - mean));
     resabs += wgk[j] * (std::fabs(fv1[j]) + std::fabs(fv2[j]));
   }
@@ -60,7 +72,8 @@ Piece Kronrod(const F& f, double a, double b, int& evaluations) {
   return {a, b, resk * half, error};
 }
 
-// Integral of f over [t0, t1] from pieces no wider than width (0: one piece), refined where the error is largest.
+// Integral of f over [t0, t1] from pieces no wider than width (0: one piece), refined where the error is
+// largest.
 template <class F>
 double Integrate(const F& f, double t0, double t1, double width, int& evaluations) {
   std::vector<double> cuts{t0};
@@ -69,7 +82,8 @@ double Integrate(const F& f, double t0, double t1, double width, int& evaluation
       if (k * width > t0) cuts.push_back(k * width);
   cuts.push_back(t1);
   std::vector<Piece> pieces;
-  for (std::size_t i = 0; i + 1 < cuts.size(); ++i) pieces.push_back(Kronrod(f, cuts[i], cuts[i + 1], evaluations));
+  for (std::size_t i = 0; i + 1 < cuts.size(); ++i)
+    pieces.push_back(Kronrod(f, cuts[i], cuts[i + 1], evaluations));
   auto byError = [](const Piece& x, const Piece& y) { return x.error < y.error; };
   std::make_heap(pieces.begin(), pieces.end(), byError);
   for (;;) {

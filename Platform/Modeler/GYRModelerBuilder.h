@@ -29,26 +29,51 @@ constexpr double kPi = 3.14159265358979323846;
 struct V3 {
   double x, y, z;
 };
-inline V3 ToV3(const GYRMathPoint& p) { return {p.GetX(), p.GetY(), p.GetZ()}; }
-inline V3 ToV3(const GYRMathVector& v) { return {v.GetX(), v.GetY(), v.GetZ()}; }
-inline V3 operator+(V3 a, V3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-inline V3 operator-(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-inline V3 operator*(double s, V3 a) { return {s * a.x, s * a.y, s * a.z}; }
-inline double Dot(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-inline V3 Cross(V3 a, V3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-inline double Norm(V3 a) { return std::sqrt(Dot(a, a)); }
-inline bool Finite(V3 a) { return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z); }
-inline GYRMathPoint ToPoint(V3 a) { return GYRMathPoint(a.x, a.y, a.z); }
-inline GYRMathVector ToVector(V3 a) { return GYRMathVector(a.x, a.y, a.z); }
-inline V3 FromArray(const double a[3]) { return {a[0], a[1], a[2]}; }
+inline V3 ToV3(const GYRMathPoint& p) {
+  return {p.GetX(), p.GetY(), p.GetZ()};
+}
+inline V3 ToV3(const GYRMathVector& v) {
+  return {v.GetX(), v.GetY(), v.GetZ()};
+}
+inline V3 operator+(V3 a, V3 b) {
+  return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+inline V3 operator-(V3 a, V3 b) {
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+inline V3 operator*(double s, V3 a) {
+  return {s * a.x, s * a.y, s * a.z};
+}
+inline double Dot(V3 a, V3 b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+inline V3 Cross(V3 a, V3 b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+inline double Norm(V3 a) {
+  return std::sqrt(Dot(a, a));
+}
+inline bool Finite(V3 a) {
+  return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z);
+}
+inline GYRMathPoint ToPoint(V3 a) {
+  return GYRMathPoint(a.x, a.y, a.z);
+}
+inline GYRMathVector ToVector(V3 a) {
+  return GYRMathVector(a.x, a.y, a.z);
+}
+inline V3 FromArray(const double a[3]) {
+  return {a[0], a[1], a[2]};
+}
 
 // "<operation>: " + printf-formatted text, bounded.
-[[noreturn]] void Raise(GYRModelerErrorId id, const char* file, int line, const char* operation, const char* format,
-                        ...) __attribute__((format(printf, 5, 6)));
+[[noreturn]] void Raise(GYRModelerErrorId id, const char* file, int line, const char* operation,
+                        const char* format, ...) __attribute__((format(printf, 5, 6)));
 
 } // namespace gyrmodeler
 
-#define GYR_MODELER_RAISEF(id, operation, ...) gyrmodeler::Raise((id), __FILE__, __LINE__, (operation), __VA_ARGS__)
+#define GYR_MODELER_RAISEF(id, operation, ...)                                                               \
+  gyrmodeler::Raise((id), __FILE__, __LINE__, (operation), __VA_ARGS__)
 
 class GYRModelerBuilder {
 public:
@@ -63,7 +88,8 @@ public:
   static GYRPointGroup* NewGroup(const char* operation, GYRGeometry* owner);
   static GYREdge* NewEdge(const char* operation, GYRBody* body, GYRCurve* curve, const GYRCrvLimits& limits,
                           int orientation, GYRVertex* start, GYRVertex* end);
-  static GYRFace* NewFace(const char* operation, GYRBody* body, GYRSurface* surface, const GYRSurLimits& limits);
+  static GYRFace* NewFace(const char* operation, GYRBody* body, GYRSurface* surface,
+                          const GYRSurLimits& limits);
   static void AddCell(GYRDomain* domain, GYRCell* cell);
   static void AddPointTo(GYRPointGroup* group, GYRPoint* point) { group->_points.emplace_back(point); }
   static void AddDomain(GYRBody* body, GYRDomain* domain);
@@ -73,6 +99,7 @@ public:
 
   // Curve evaluation without fault point or limit check (callers checked).
   static GYRMathPoint PointAt(const GYRCurve* curve, double t);
-  // The limits a curve takes for [low, high]: raises GYRModelerErrBadInput in the name of operation when it cannot.
+  // The limits a curve takes for [low, high]: raises GYRModelerErrBadInput in the name of operation when it
+  // cannot.
   static void CheckCurveLimits(const char* operation, const GYRCurve* curve, double low, double high);
 };

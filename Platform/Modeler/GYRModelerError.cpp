@@ -13,14 +13,22 @@ namespace {
 
 const char* MessageIdOf(GYRModelerErrorId id) {
   switch (id) {
-  case GYRModelerErrNullArgument: return "NullArgument";
-  case GYRModelerErrBadInput: return "BadInput";
-  case GYRModelerErrOutOfLimits: return "OutOfLimits";
-  case GYRModelerErrState: return "State";
-  case GYRModelerErrNullResult: return "NullResult";
-  case GYRModelerErrInjectedFault: return "InjectedFault";
-  case GYRModelerErrWrite: return "Write";
-  case GYRModelerErrNoMemory: return "NoMemory";
+  case GYRModelerErrNullArgument:
+    return "NullArgument";
+  case GYRModelerErrBadInput:
+    return "BadInput";
+  case GYRModelerErrOutOfLimits:
+    return "OutOfLimits";
+  case GYRModelerErrState:
+    return "State";
+  case GYRModelerErrNullResult:
+    return "NullResult";
+  case GYRModelerErrInjectedFault:
+    return "InjectedFault";
+  case GYRModelerErrWrite:
+    return "Write";
+  case GYRModelerErrNoMemory:
+    return "NoMemory";
   }
   return "Unknown";
 }
@@ -28,10 +36,9 @@ const char* MessageIdOf(GYRModelerErrorId id) {
 } // namespace
 
 GYRMetaClass* GYRModelerError::MetaObject() {
-  static GYRMetaClass* const meta =
-      mrv::internal::fct_RetrieveMetaObject("GYRModelerError", TypeOfClassImplementation,
-                                            GYRInternalError::MetaObject(), "the geometric modeler's error",
-                                            "GYRModeler", sizeof(GYRModelerError));
+  static GYRMetaClass* const meta = mrv::internal::fct_RetrieveMetaObject(
+      "GYRModelerError", TypeOfClassImplementation, GYRInternalError::MetaObject(),
+      "the geometric modeler's error", "GYRModeler", sizeof(GYRModelerError));
   return meta;
 }
 
@@ -66,7 +73,8 @@ void GYRModelerRaiseNull(const char* operation, const char* argument, const char
 }
 
 void GYRRVDnull() {
-  GYR_MODELER_RAISE(GYRModelerErrNullResult, "GYRRVDnull: a modeler call gave null where a result was required");
+  GYR_MODELER_RAISE(GYRModelerErrNullResult,
+                    "GYRRVDnull: a modeler call gave null where a result was required");
 }
 
 namespace gyrmodeler {

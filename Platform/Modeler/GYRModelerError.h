@@ -16,11 +16,11 @@ enum GYRModelerErrorId : unsigned int {
   GYRModelerErrNullArgument = 1, // a null pointer was handed to an operation
   GYRModelerErrBadInput = 2,     // the input cannot be used (degenerate, disconnected, empty)
   GYRModelerErrOutOfLimits = 3,  // a parameter outside the limits of a curve that has no extension
-  GYRModelerErrState = 4,        // the call does not fit the object's state (finished body, operator run twice)
-  GYRModelerErrNullResult = 5,   // GYRRVDnull: a modeler call gave null where a result was needed
+  GYRModelerErrState = 4,      // the call does not fit the object's state (finished body, operator run twice)
+  GYRModelerErrNullResult = 5, // GYRRVDnull: a modeler call gave null where a result was needed
   GYRModelerErrInjectedFault = 6, // a fault switched on by GYRModelerFaults
-  GYRModelerErrWrite = 7,        // a file could not be written
-  GYRModelerErrNoMemory = 8      // a class allocation yielded null inside an operation
+  GYRModelerErrWrite = 7,         // a file could not be written
+  GYRModelerErrNoMemory = 8       // a class allocation yielded null inside an operation
 };
 
 class GYRModelerError : public GYRInternalError {
@@ -49,4 +49,5 @@ public:
 [[noreturn]] void GYRModelerRaise(GYRModelerErrorId id, const char* text, const char* file, int line);
 
 // Raises GYRModelerErrNullArgument "<operation>: <argument> is null" at the caller's location.
-[[noreturn]] void GYRModelerRaiseNull(const char* operation, const char* argument, const char* file, int line);
+[[noreturn]] void GYRModelerRaiseNull(const char* operation, const char* argument, const char* file,
+                                      int line);

@@ -20,7 +20,8 @@ public:
   // Fills the outputs the command asks for in the support's parameter space;
   // each of them must be non-null.
   void Eval(const GYRCrvParam& param, GYRCrvEvalCommand command, GYRSurParam* uv,
-            GYRMathVector2D* d1 = nullptr, GYRMathVector2D* d2 = nullptr, GYRMathVector2D* d3 = nullptr) const;
+            GYRMathVector2D* d1 = nullptr, GYRMathVector2D* d2 = nullptr,
+            GYRMathVector2D* d3 = nullptr) const;
   // The support surface (the p-curve holds a reference to it).
   GYRSurface* GetSupport() const;
 

@@ -41,12 +41,13 @@ void GYRSurface::GetLimits(GYRSurLimits& limits) const {
   limits = _limits;
 }
 
-void GYRSurface::Eval(const GYRSurParam& param, GYRMathPoint* point, GYRMathVector* du, GYRMathVector* dv) const {
+void GYRSurface::Eval(const GYRSurParam& param, GYRMathPoint* point, GYRMathVector* du,
+                      GYRMathVector* dv) const {
   static const char* const op = "GYRSurface::Eval";
   GYRModelerFaultPoint(op);
   if (!std::isfinite(param.GetParamU()) || !std::isfinite(param.GetParamV()))
-    GYR_MODELER_RAISEF(GYRModelerErrOutOfLimits, op, "the parameter (%g, %g) is not finite", param.GetParamU(),
-                       param.GetParamV());
+    GYR_MODELER_RAISEF(GYRModelerErrOutOfLimits, op, "the parameter (%g, %g) is not finite",
+                       param.GetParamU(), param.GetParamV());
   Partials at;
   EvalPartials(param.GetParamU(), param.GetParamV(), at);
   if (point) *point = gyrmodeler::ToPoint(gyrmodeler::FromArray(at.p));
@@ -78,9 +79,9 @@ void GYRPlane::EvalPartials(double u, double v, Partials& out) const noexcept {
 void GYRPlane::GetRecordData(std::string& kind, std::vector<double>& values) const {
   kind = "plane";
   const GYRSurLimits& box = GetParamBox();
-  values = {_origin.GetX(), _origin.GetY(), _origin.GetZ(), _u.GetX(),      _u.GetY(),      _u.GetZ(),
-            _v.GetX(),      _v.GetY(),      _v.GetZ(),      box.GetUMin(), box.GetUMax(), box.GetVMin(),
-            box.GetVMax()};
+  values = {_origin.GetX(), _origin.GetY(), _origin.GetZ(), _u.GetX(), _u.GetY(),
+            _u.GetZ(),      _v.GetX(),      _v.GetY(),      _v.GetZ(), box.GetUMin(),
+            box.GetUMax(),  box.GetVMin(),  box.GetVMax()};
 }
 
 // ------------------------------------------------------------------ GYRCylinder
@@ -130,8 +131,8 @@ GYRSurface* GYRPCurve::GetSupport() const {
   return _support.Get();
 }
 
-void GYRPCurve::Eval(const GYRCrvParam& param, GYRCrvEvalCommand command, GYRSurParam* uv, GYRMathVector2D* d1,
-                     GYRMathVector2D* d2, GYRMathVector2D* d3) const {
+void GYRPCurve::Eval(const GYRCrvParam& param, GYRCrvEvalCommand command, GYRSurParam* uv,
+                     GYRMathVector2D* d1, GYRMathVector2D* d2, GYRMathVector2D* d3) const {
   static const char* const op = "GYRPCurve::Eval";
   GYRModelerFaultPoint(op);
   bool wantPoint = command.Has(GYRCrvEvalCommand::EvalPoint);
@@ -164,7 +165,8 @@ void GYRPCurve::EvalAt(double t, GYRMathPoint* point, GYRMathVector* d1, GYRMath
   if (point) *point = gyrmodeler::ToPoint(gyrmodeler::FromArray(s.p));
   if (d1) *d1 = gyrmodeler::ToVector(e1[0] * su + e1[1] * sv);
   if (d2) {
-    V3 second = (e1[0] * e1[0]) * gyrmodeler::FromArray(s.suu) + (2.0 * e1[0] * e1[1]) * gyrmodeler::FromArray(s.suv) +
+    V3 second = (e1[0] * e1[0]) * gyrmodeler::FromArray(s.suu) +
+                (2.0 * e1[0] * e1[1]) * gyrmodeler::FromArray(s.suv) +
                 (e1[1] * e1[1]) * gyrmodeler::FromArray(s.svv) + e2[0] * su + e2[1] * sv;
     *d2 = gyrmodeler::ToVector(second);
   }
@@ -201,7 +203,8 @@ bool GYRPLine::ExactLength(double t0, double t1, double& length) const {
   double du = _end.GetParamU() - _start.GetParamU();
   double dv = _end.GetParamV() - _start.GetParamV();
   if (const auto* plane = dynamic_cast<const GYRPlane*>(Support())) {
-    length = gyrmodeler::Norm(du * gyrmodeler::ToV3(plane->GetU()) + dv * gyrmodeler::ToV3(plane->GetV())) * (t1 - t0);
+    length = gyrmodeler::Norm(du * gyrmodeler::ToV3(plane->GetU()) + dv * gyrmodeler::ToV3(plane->GetV())) *
+             (t1 - t0);
     return true;
   }
   if (const auto* cylinder = dynamic_cast<const GYRCylinder*>(Support())) {
@@ -254,6 +257,10 @@ double GYRPCircle::PanelWidth() const noexcept {
 
 void GYRPCircle::GetRecordData(std::string& kind, std::vector<double>& values) const {
   kind = "pcircle";
-  values = {static_cast<double>(Support()->GetTag()), _center.GetParamU(), _center.GetParamV(), _radius,
-            GetLowParam(), GetHighParam()};
+  values = {static_cast<double>(Support()->GetTag()),
+            _center.GetParamU(),
+            _center.GetParamV(),
+            _radius,
+            GetLowParam(),
+            GetHighParam()};
 }

@@ -52,9 +52,11 @@ GYRVertex* GYRModelerBuilder::NewVertexAt(const char* operation, GYRBody* body, 
   return vertex;
 }
 
-GYREdge* GYRModelerBuilder::NewEdge(const char* operation, GYRBody* body, GYRCurve* curve, const GYRCrvLimits& limits,
-                                    int orientation, GYRVertex* start, GYRVertex* end) {
-  return Made(operation, body->GetFactory()->Adopt(new GYREdge(curve, limits, orientation, start, end), body));
+GYREdge* GYRModelerBuilder::NewEdge(const char* operation, GYRBody* body, GYRCurve* curve,
+                                    const GYRCrvLimits& limits, int orientation, GYRVertex* start,
+                                    GYRVertex* end) {
+  return Made(operation,
+              body->GetFactory()->Adopt(new GYREdge(curve, limits, orientation, start, end), body));
 }
 
 GYRFace* GYRModelerBuilder::NewFace(const char* operation, GYRBody* body, GYRSurface* surface,
@@ -83,16 +85,19 @@ GYRMathPoint GYRModelerBuilder::PointAt(const GYRCurve* curve, double t) {
   return point;
 }
 
-void GYRModelerBuilder::CheckCurveLimits(const char* operation, const GYRCurve* curve, double low, double high) {
+void GYRModelerBuilder::CheckCurveLimits(const char* operation, const GYRCurve* curve, double low,
+                                         double high) {
   bool finite = std::isfinite(low) && std::isfinite(high);
   if (!finite || !(low < high))
-    GYR_MODELER_RAISEF(GYRModelerErrBadInput, operation, "the limits [%g, %g] of %s(T%u) are empty or not finite",
-                       low, high, curve->GetTypeName(), curve->GetTag());
+    GYR_MODELER_RAISEF(GYRModelerErrBadInput, operation,
+                       "the limits [%g, %g] of %s(T%u) are empty or not finite", low, high,
+                       curve->GetTypeName(), curve->GetTag());
   if (curve->Extends()) return;
   double slack = 1e-12 * std::fmax(1.0, std::fmax(std::fabs(curve->_low), std::fabs(curve->_high)));
   if (low < curve->_low - slack || high > curve->_high + slack)
-    GYR_MODELER_RAISEF(GYRModelerErrBadInput, operation, "the limits [%g, %g] lie outside those of %s(T%u) [%g, %g]",
-                       low, high, curve->GetTypeName(), curve->GetTag(), curve->_low, curve->_high);
+    GYR_MODELER_RAISEF(GYRModelerErrBadInput, operation,
+                       "the limits [%g, %g] lie outside those of %s(T%u) [%g, %g]", low, high,
+                       curve->GetTypeName(), curve->GetTag(), curve->_low, curve->_high);
 }
 
 // ------------------------------------------------------------------ GYRTopOperator
@@ -228,7 +233,8 @@ void GYRTopWire::Build() {
     double gap = ends[i].DistanceTo(starts[i + 1]);
     if (!(gap <= tolerance))
       GYR_MODELER_RAISEF(GYRModelerErrBadInput, op,
-                         "the curves %zu and %zu do not meet (gap %g, tolerance %g)", i + 1, i + 2, gap, tolerance);
+                         "the curves %zu and %zu do not meet (gap %g, tolerance %g)", i + 1, i + 2, gap,
+                         tolerance);
   }
   bool closed = ends[n - 1].DistanceTo(starts[0]) <= tolerance;
 
@@ -251,7 +257,8 @@ void GYRTopWire::Build() {
 
 // ------------------------------------------------------------------ GYRTopSkin
 
-GYRTopSkin::GYRTopSkin(GYRGeoFactory* factory, GYRTopData* topData, GYRSurface* surface, const GYRSurLimits& limits)
+GYRTopSkin::GYRTopSkin(GYRGeoFactory* factory, GYRTopData* topData, GYRSurface* surface,
+                       const GYRSurLimits& limits)
     : GYRTopOperator(factory, topData), _surface(surface), _limits(limits) {}
 
 GYRTopSkin::~GYRTopSkin() = default;
@@ -264,8 +271,8 @@ GYRTopSkin* GYRCreateTopSkin(GYRGeoFactory* factory, GYRTopData* topData, GYRSur
   if (!surface) GYR_MODELER_NULL(op, "the surface");
   HeldOrRaise(op, factory, surface);
   GYRSurLimits box = limits ? *limits : surface->GetParamBox();
-  bool finite = std::isfinite(box.GetUMin()) && std::isfinite(box.GetUMax()) && std::isfinite(box.GetVMin()) &&
-                std::isfinite(box.GetVMax());
+  bool finite = std::isfinite(box.GetUMin()) && std::isfinite(box.GetUMax()) &&
+                std::isfinite(box.GetVMin()) && std::isfinite(box.GetVMax());
   if (!finite || !(box.GetUMin() < box.GetUMax()) || !(box.GetVMin() < box.GetVMax()))
     GYR_MODELER_RAISEF(GYRModelerErrBadInput, op, "the box [%g, %g] x [%g, %g] is empty or not finite",
                        box.GetUMin(), box.GetUMax(), box.GetVMin(), box.GetVMax());
@@ -287,7 +294,8 @@ void GYRTopSkin::Build() {
 GYRTopAssemble::GYRTopAssemble(GYRGeoFactory* factory, GYRTopData* topData, const GYRListPtrGYRBody& bodies)
     : GYRTopOperator(factory, topData) {
   _bodies.reserve(static_cast<std::size_t>(bodies.Size()));
-  for (int i = 1; i <= bodies.Size(); ++i) _bodies.emplace_back(bodies[i]);
+  for (int i = 1; i <= bodies.Size(); ++i)
+    _bodies.emplace_back(bodies[i]);
 }
 
 GYRTopAssemble::~GYRTopAssemble() = default;
@@ -297,7 +305,8 @@ GYRTopAssemble* GYRCreateTopAssemble(GYRGeoFactory* factory, GYRTopData* topData
   GYRModelerFaultPoint(op);
   FactoryOrRaise(op, factory);
   if (!bodies) GYR_MODELER_NULL(op, "the body list");
-  if (bodies->Size() == 0) GYR_MODELER_RAISEF(GYRModelerErrBadInput, op, "the body list is empty: an assemble of nothing");
+  if (bodies->Size() == 0)
+    GYR_MODELER_RAISEF(GYRModelerErrBadInput, op, "the body list is empty: an assemble of nothing");
   for (int i = 1; i <= bodies->Size(); ++i) {
     GYRBody* body = (*bodies)[i];
     if (!body) GYR_MODELER_RAISEF(GYRModelerErrNullArgument, op, "the body %d is null", i);
@@ -342,7 +351,8 @@ private:
       copy = GYRModelerBuilder::NewVertexUsing(_op, _target, nullptr);
       GYRPointGroup* groupCopy = GYRModelerBuilder::NewGroup(_op, copy);
       for (int i = 1; i <= group->GetPointCount(); ++i)
-        GYRModelerBuilder::AddPointTo(groupCopy, GYRModelerBuilder::NewPoint(_op, groupCopy, group->GetPoint(i)->GetPoint()));
+        GYRModelerBuilder::AddPointTo(
+            groupCopy, GYRModelerBuilder::NewPoint(_op, groupCopy, group->GetPoint(i)->GetPoint()));
       GYRModelerBuilder::SetVertexGeometry(copy, groupCopy, true);
     }
     _vertices.emplace(vertex, copy);
@@ -364,7 +374,8 @@ void GYRTopAssemble::Build() {
     for (int d = 1; d <= source->GetDomainCount(); ++d) {
       const GYRDomain* domain = source->GetDomain(d);
       GYRDomain* copy = GYRModelerBuilder::NewDomain(op, _body, domain->GetDimension());
-      for (int c = 1; c <= domain->GetCellCount(); ++c) GYRModelerBuilder::AddCell(copy, copier.Copy(domain->GetCell(c)));
+      for (int c = 1; c <= domain->GetCellCount(); ++c)
+        GYRModelerBuilder::AddCell(copy, copier.Copy(domain->GetCell(c)));
       GYRModelerBuilder::AddDomain(_body, copy);
     }
   }

@@ -110,7 +110,8 @@ void GYRVertex::GetRecordData(std::string& kind, std::vector<double>& values) co
   values = {static_cast<double>(_geometry ? _geometry->GetTag() : 0u)};
 }
 
-GYREdge::GYREdge(GYRCurve* curve, const GYRCrvLimits& limits, int orientation, GYRVertex* start, GYRVertex* end)
+GYREdge::GYREdge(GYRCurve* curve, const GYRCrvLimits& limits, int orientation, GYRVertex* start,
+                 GYRVertex* end)
     : _curve(curve), _limits(limits), _orientation(orientation), _start(start), _end(end) {}
 
 GYREdge::~GYREdge() = default;
@@ -160,8 +161,8 @@ void GYRDomain::AddCell(GYRCell* cell, int) {
     GYR_MODELER_RAISEF(GYRModelerErrBadInput, op, "%s(T%u) already belongs to a domain", cell->GetTypeName(),
                        cell->GetTag());
   if (_dimension >= 0 && cell->GetDimension() != _dimension)
-    GYR_MODELER_RAISEF(GYRModelerErrBadInput, op, "%s(T%u) has dimension %d, the domain %d", cell->GetTypeName(),
-                       cell->GetTag(), cell->GetDimension(), _dimension);
+    GYR_MODELER_RAISEF(GYRModelerErrBadInput, op, "%s(T%u) has dimension %d, the domain %d",
+                       cell->GetTypeName(), cell->GetTag(), cell->GetDimension(), _dimension);
   _cells.reserve(_cells.size() + 1);
   if (cell->GetOwner() != _body) GetFactory()->TakeOver(op, cell, this);
   GYRModelerBuilder::AddCell(this, cell);
@@ -179,7 +180,8 @@ void GYRDomain::GetRecordData(std::string& kind, std::vector<double>& values) co
 
 // ------------------------------------------------------------------ GYRBody
 
-GYRBody::GYRBody(int kind, const char* name, int flags) : _kind(kind), _flags(flags), _name(name ? name : "") {}
+GYRBody::GYRBody(int kind, const char* name, int flags)
+    : _kind(kind), _flags(flags), _name(name ? name : "") {}
 
 GYRBody::~GYRBody() = default;
 
@@ -213,7 +215,8 @@ void GYRBody::AddDomain(GYRDomain* domain, int) {
   if (!domain) GYR_MODELER_NULL(op, "the domain");
   CheckOpen(op);
   if (domain->_body != this)
-    GYR_MODELER_RAISEF(GYRModelerErrBadInput, op, "the domain (T%u) was made by another body", domain->GetTag());
+    GYR_MODELER_RAISEF(GYRModelerErrBadInput, op, "the domain (T%u) was made by another body",
+                       domain->GetTag());
   for (const auto& held : _domains)
     if (held.Get() == domain)
       GYR_MODELER_RAISEF(GYRModelerErrBadInput, op, "the domain (T%u) was added before", domain->GetTag());
@@ -258,5 +261,6 @@ int GYRBody::GetCellCount(int dimension) const noexcept {
 void GYRBody::GetRecordData(std::string& kind, std::vector<double>& values) const {
   kind = "body";
   values = {static_cast<double>(_domains.size()), static_cast<double>(GetCellCount(0)),
-            static_cast<double>(GetCellCount(1)), static_cast<double>(GetCellCount(2)), _completed ? 1.0 : 0.0};
+            static_cast<double>(GetCellCount(1)), static_cast<double>(GetCellCount(2)),
+            _completed ? 1.0 : 0.0};
 }

@@ -17,18 +17,18 @@
 // released on every path; a failed allocation of a temporary array reaches the
 // caller as std::bad_alloc.
 #pragma once
-#include "GYRListPtrGYRBody.h"
-#include "GYRListPtrGYRCurve.h"
-#include "GYRListPtrGYRMathPoint.h"
-#include "GYRListPtrGYRPCurve.h"
-#include "GYRListPtrGYRSurface.h"
-#include "GYRRawCollint.h"
 #include "GYRXlatorToolsimp.h"
 
 class GYRBody;
 class GYRFace;
 class GYRGeoFactory;
+class GYRListPtrGYRBody;
+class GYRListPtrGYRCurve;
+class GYRListPtrGYRMathPoint;
+class GYRListPtrGYRPCurve;
+class GYRListPtrGYRSurface;
 class GYRPoint;
+class GYRRawCollint;
 class GYRTopData;
 class GYRXlatorTrace;
 
@@ -47,9 +47,9 @@ ExportedByGYRXlatorToolsimp void XlatorCreateBody(GYRGeoFactory* factory, GYRFac
 // A finished body with one vertex, in a domain of its own, per point; an empty
 // list gives a finished body with no domain. A null entry in the list is
 // skipped (it makes no domain). On a modeler error the half-made body is
-// removed and body is null. The hook runs afterwards in every case (also with
-// a null body, and with a null factory); an error raised by the hook reaches
-// the caller.
+// removed, with the point geometry and point group of the vertex under way,
+// and body is null. The hook runs afterwards in every case (also with a null
+// body, and with a null factory); an error raised by the hook reaches the caller.
 ExportedByGYRXlatorToolsimp void XlatorCreateBody(GYRGeoFactory* factory,
                                                   const GYRListPtrGYRMathPoint& points, GYRBody*& body,
                                                   const GYRXlatorTrace* trace, const char* prefix);

@@ -23,10 +23,10 @@
 #include "GYRXlatorToolsimp.h"
 
 class ExportedByGYRXlatorToolsimp GYRXlatorInputError : public GYRInputError {
- public:
+public:
   // The handle raise() throws: holds one reference to the error, as GYRError::ThrowSmartPtr does.
   class ExportedByGYRXlatorToolsimp ThrowSmartPtr : public GYRInputError::ThrowSmartPtr {
-   public:
+  public:
     using GYRInputError::ThrowSmartPtr::ThrowSmartPtr;
     ThrowSmartPtr(const ThrowSmartPtr& other) noexcept;
     ThrowSmartPtr& operator=(const ThrowSmartPtr& other) noexcept;
@@ -80,6 +80,6 @@ class ExportedByGYRXlatorToolsimp GYRXlatorInputError : public GYRInputError {
   static const GYRErrDsc errorTable[];
   static const unsigned int errorTableLength;
 
- private:
+private:
   GYRListPtrGYRRVDDiagnosis _diagnoses;
 };

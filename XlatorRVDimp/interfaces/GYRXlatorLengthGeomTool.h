@@ -13,7 +13,7 @@ class GYRCurve;
 class GYRCrvLimits;
 
 class ExportedByGYRXlatorToolsimp GYRXlatorLengthGeomTool {
- public:
+public:
   GYRXlatorLengthGeomTool() = default;
   GYRXlatorLengthGeomTool(const GYRXlatorLengthGeomTool&) = default;
   // The assignments are exported with the class; there is nothing to copy.
@@ -28,6 +28,6 @@ class ExportedByGYRXlatorToolsimp GYRXlatorLengthGeomTool {
   // are deleted.
   static double GetCurveLength(GYRCurve* curve, const GYRCrvLimits* limits);
 
- private:
+private:
   static double GetCurveLengthPrivate(GYRCurve* curve, const GYRCrvLimits* limits);
 };

@@ -105,6 +105,12 @@ ExportedByGYRXlatorToolsimp int XlatorVsnprintf(char* buffer, unsigned int size,
 // values, NOADR addresses, NOTAG tags. Loaded with NOREF 1, NOADR 1, NOTAG 0;
 // the first trace channel overrides them from the environment. get answers 1
 // when the mode's value is nonzero; set stores the value as it is.
+//
+// An environment value is read with the standard decimal conversion: leading
+// blanks skipped, an optional sign, the longest run of digits. "12abc" gives 12,
+// a text without digits ("abc", empty) gives 0 and so turns the mode off, a
+// negative number turns it on, and a number beyond the int range is taken as
+// INT_MAX or INT_MIN.
 ExportedByGYRXlatorToolsimp unsigned char GYRXlatorTraceModeNOREFget();
 ExportedByGYRXlatorToolsimp void GYRXlatorTraceModeNOREFset(unsigned char value);
 ExportedByGYRXlatorToolsimp unsigned char GYRXlatorTraceModeNOADRget();

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -117,10 +118,14 @@ public:
   void Translate(const DxfEntity& e, const DxfTransform& placement) {
     ++_ordinal;
     ++_summary.read[e.kind];
+    // "(i<ordinal>)(k<handle>) KIND": the head of the entity's trace lines, the
+    // body factory's hook line included, and what a selector names.
     GYRUnicodeString line;
     AddStrImplemId(static_cast<GYRUINTPTR>(_ordinal), line);
     AddStrObjectId(Handle(e), line);
-    AddStr(line, " %s layer %s", e.kind.c_str(), e.layer.c_str());
+    AddStr(line, " %s", e.kind.c_str());
+    _head = line;
+    AddStr(line, " layer %s", e.layer.c_str());
     if (!Translatable(e)) {
       ++_summary.skipped[e.kind];
       AddStr(line, " : not translated\n");
@@ -236,7 +241,7 @@ private:
     for (GYRCurve* curve : curves) list.Append(curve);
 
     GYRBody* body = nullptr;
-    if (!curves.empty()) XlatorCreateBody(&_factory, &_topData, list, body, &_trace, e.kind.c_str());
+    if (!curves.empty()) XlatorCreateBody(&_factory, &_topData, list, body, &_trace, _head.ConvertToChar());
     if (!body) {
       Refuse(e, curves, line);
       return;
@@ -303,7 +308,7 @@ private:
       Flush(GYRXHContextCxx::CatchBlockProlog(nullptr, 0, handle));
     }
     GYRBody* body = nullptr;
-    if (point) XlatorCreateBody(&_factory, &_topData, point, body, &_trace, e.kind.c_str());
+    if (point) XlatorCreateBody(&_factory, &_topData, point, body, &_trace, _head.ConvertToChar());
     if (!body) {
       Refuse(e, {}, line);
       return;
@@ -323,6 +328,7 @@ private:
   GYRGeoFactory _factory;
   GYRTopData _topData;
   XlatorDecodeData _decode;
+  GYRUnicodeString _head;
   int _ordinal = 0;
   GYRXlatorSaveQ7Collector _bodies;
   GYRXlatorSaveQ7Collector _refused;
@@ -341,8 +347,11 @@ private:
   error->Throw(__FILE__, __LINE__);
 }
 
-std::string Stem(const std::string& input) {
-  std::string stem = input;
+// The name of an input's files: its path relative to the folder it was found
+// in, or the file's own name, without ".dxf", every other character than
+// letters, digits, '-' and '.' made '_'.
+std::string Stem(const std::string& input, bool inFolder) {
+  std::string stem = inFolder ? input : std::filesystem::path(input).filename().string();
   const std::string ext = ".dxf";
   if (stem.size() > ext.size()) {
     std::string tail = stem.substr(stem.size() - ext.size());
@@ -382,7 +391,7 @@ void CheckAccounts(const DemoSummary& s) {
 void Translate(const std::string& path, const DemoOptions& options, GYRXlatorToolsEnvs& variables,
                DemoSummary& summary) {
   const auto start = std::chrono::steady_clock::now();
-  const std::string stem = Stem(summary.input);
+  const std::string stem = Stem(summary.input, options.inFolder);
   GYRXlatorTrace trace(1, GYRXlatorTraceFile, ("xlator_demo_" + stem + ".trace").c_str());
   if (trace.IsActive()) summary.files.push_back(trace.GetRefCUSFullConst().ConvertToChar());
   GYRUnicodeString head;

@@ -22,6 +22,7 @@ struct DemoOptions {
   const char* selector = "";   // entities to dump in full, e.g. "i3.k1A2" (k: the handle, hexadecimal)
   std::string outputDirectory; // where the text files of refused entities go
   bool save = true;            // save bodies and refused curves
+  bool inFolder = false;       // the input was found in a folder given (its name is relative to it)
 };
 
 // Translates path; the summary is filled as the work goes on, so that it holds

@@ -62,8 +62,34 @@ int Usage() {
 } // namespace
 
 int main(int argc, char** argv) {
-  // The demo's variables, each read from the environment at once; the command
-  // line overrides them, which the trace then reports as not standard.
+  // The options are the demo's registered variables: a command-line option sets
+  // the variable's environment text, the registry then reads every variable
+  // from the environment, and the trace reports those that are not standard.
+  bool json = false;
+  std::vector<std::string> given;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const char* variable = arg == "--tolerance" ? "XLATOR_DEMO_TOLERANCE"
+                           : arg == "--select"  ? "XLATOR_DEMO_SELECT"
+                           : arg == "--trace-dir" ? "GYRTraceDir"
+                                                  : nullptr;
+    if (variable) {
+      if (i + 1 >= argc) return Usage();
+      ::setenv(variable, argv[++i], 1);
+    } else if (arg == "--json") {
+      json = true;
+    } else if (arg == "--no-save") {
+      ::setenv("XLATOR_DEMO_SAVE", "0", 1);
+    } else if (arg == "-h" || arg == "--help") {
+      Usage();
+      return 0;
+    } else if (!arg.empty() && arg[0] == '-') {
+      return Usage();
+    } else {
+      given.push_back(arg);
+    }
+  }
+
   GYRXlatorToolsEnvs variables;
   char* tolerance = nullptr;
   char* selector = nullptr;
@@ -76,31 +102,6 @@ int main(int argc, char** argv) {
   variables.AddChr("GYRTraceDir", &traceDir, "trace directory");
   variables.Active(1);
 
-  bool json = false;
-  std::vector<std::string> given;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    auto value = [&]() -> char* { return i + 1 < argc ? argv[++i] : nullptr; };
-    if (arg == "--json") {
-      json = true;
-    } else if (arg == "--no-save") {
-      save = 0;
-    } else if (arg == "--tolerance") {
-      if (!(tolerance = value())) return Usage();
-    } else if (arg == "--select") {
-      if (!(selector = value())) return Usage();
-    } else if (arg == "--trace-dir") {
-      if (!(traceDir = value())) return Usage();
-      ::setenv("GYRTraceDir", traceDir, 1);
-    } else if (arg == "-h" || arg == "--help") {
-      Usage();
-      return 0;
-    } else if (!arg.empty() && arg[0] == '-') {
-      return Usage();
-    } else {
-      given.push_back(arg);
-    }
-  }
   char* end = nullptr;
   DemoOptions options;
   options.tolerance = std::strtod(tolerance ? tolerance : "", &end);
@@ -116,6 +117,14 @@ int main(int argc, char** argv) {
   const char* dir = std::getenv("GYRTraceDir");
   if (!dir || !*dir) dir = std::getenv("ZRB_QTS_OUT");
   options.outputDirectory = dir && *dir ? dir : "/tmp";
+  std::error_code ec;
+  fs::create_directories(options.outputDirectory, ec);
+  if (!fs::is_directory(options.outputDirectory, ec)) {
+    std::fprintf(stderr, "xlator_demo: cannot make the trace directory %s\n", options.outputDirectory.c_str());
+    return 1;
+  }
+  // The modeler's native files go beside the traces unless its own variable says otherwise.
+  ::setenv("GYRNRVDDir", options.outputDirectory.c_str(), 0);
 
   if (given.empty()) given.push_back(XLATOR_DEMO_DATA "/sample.dxf");
   std::vector<Input> inputs;
@@ -131,6 +140,7 @@ int main(int argc, char** argv) {
     if (progress) std::fprintf(stderr, "\r[%zu/%zu] %s\033[K", i + 1, inputs.size(), inputs[i].display.c_str());
     DemoSummary summary;
     summary.input = inputs[i].display;
+    options.inFolder = inputs[i].inFolder;
     try {
       Translate(inputs[i].path, options, variables, summary);
     } catch (GYRError::ThrowSmartPtr& handle) {

@@ -181,11 +181,11 @@ void GYRXlatorDecodeTool::SplitStringCCS(const char* text, GYRListValGYRUnicodeS
                                          const char* separator) {
   segments.RemoveAll();
   if (!text) return;
-  const std::string_view rest(text);
+  const std::string_view whole(text);
   const std::string_view sep(separator ? separator : "");
   std::size_t start = 0;
   if (!sep.empty()) {
-    for (std::size_t at = rest.find(sep); at != std::string_view::npos; at = rest.find(sep, start)) {
+    for (std::size_t at = whole.find(sep); at != std::string_view::npos; at = whole.find(sep, start)) {
       GYRUnicodeString segment;
       segment.Append(text + start, at - start);
       segments.Append(segment);
@@ -193,7 +193,7 @@ void GYRXlatorDecodeTool::SplitStringCCS(const char* text, GYRListValGYRUnicodeS
     }
   }
   GYRUnicodeString last;
-  last.Append(text + start, rest.size() - start);
+  last.Append(text + start, whole.size() - start);
   segments.Append(last);
 }
 

@@ -16,7 +16,7 @@
 
 template <class X, class Base>
 class GYRXlatorErrorImpl {
- public:
+public:
   using List = GYRListPtrGYRRVDDiagnosis;
 
   // The class's meta-object, made once: the unguarded first test keeps later
@@ -74,7 +74,7 @@ class GYRXlatorErrorImpl {
       if (GYRRVDDiagnosis* diagnosis = list[i]) diagnosis->Release();
   }
 
- private:
+private:
   static void AcquireAll(List& list) noexcept {
     for (int i = 1; i <= list.Size(); ++i)
       if (GYRRVDDiagnosis* diagnosis = list[i]) diagnosis->AddRef();

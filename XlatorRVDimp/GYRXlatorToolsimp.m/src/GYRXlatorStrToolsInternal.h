@@ -14,12 +14,12 @@ constexpr unsigned int XlatorAddStrLimit = 1999;
 
 // Characters by which a target grew since this was made: the result of every AddStr... function.
 class XlatorGrowth {
- public:
+public:
   explicit XlatorGrowth(const GYRUnicodeString& target) noexcept
       : _target(target), _before(target.GetLengthInChar()) {}
   int Result() const noexcept { return _target.GetLengthInChar() - _before; }
 
- private:
+private:
   const GYRUnicodeString& _target;
   int _before;
 };

@@ -122,6 +122,7 @@ void XlatorDumpDataCurve(GYRCurve* curve, GYRUnicodeString& target, const char* 
   const GYRMathPoint end = Point3D(*curve, samples.end);
   const GYRMathPoint middle = Point3D(*curve, samples.middle);
   const double length = GuardedLength(curve);
+  // Every modeler answer is in hand: the text goes straight into the target.
   AddStr(target, "L : %f", length);
   AddStrPoint(start, target, " : S");
   AddStrPoint(middle, target, " : M");
@@ -169,6 +170,7 @@ void XlatorStrPCurvePoints3D(GYRUnicodeString& target, int item, GYRPCurve* pcur
 void XlatorStrPCurve3Points2D(GYRUnicodeString& target, GYRPCurve* pcurve, const char* separator,
                               const char* secondSeparator, unsigned char withCount, const char* pointFormat) {
   if (!pcurve) return;
+  // A p-curve without a support counts as lying on an open one.
   const GYRSurface* support = pcurve->GetSupport();
   const bool closedU = support && support->IsClosedU();
   const bool closedV = support && support->IsClosedV();

@@ -1,0 +1,143 @@
+// GYRXlatorSaveQ7.cpp - the save element and the save collector.
+#include "GYRXlatorSaveQ7.h"
+
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <new>
+#include <utility>
+
+// ------------------------------------------------------------------ GYRXlatorSaveQ7Elem
+
+GYRXlatorSaveQ7Elem::GYRXlatorSaveQ7Elem() = default;
+
+GYRXlatorSaveQ7Elem::GYRXlatorSaveQ7Elem(const GYRXlatorSaveQ7Elem& other) = default;
+
+GYRXlatorSaveQ7Elem& GYRXlatorSaveQ7Elem::operator=(const GYRXlatorSaveQ7Elem& other) = default;
+
+GYRXlatorSaveQ7Elem::~GYRXlatorSaveQ7Elem() {
+  _geometry = nullptr;
+}
+
+void GYRXlatorSaveQ7Elem::AppendField(const char* name, const char* value) {
+  _info.Append(name);
+  _info.Append(" : ", 3);
+  _info.Append(value);
+  _info.Append("\n", 1);
+}
+
+void GYRXlatorSaveQ7Elem::AppendLong(const char* name, const int& value) {
+  GYRUnicodeString rendering;
+  rendering.BuildFromNum(value, "%ld");
+  AppendField(name, rendering.ConvertToChar());
+}
+
+void GYRXlatorSaveQ7Elem::AppendDouble(const char* name, const double& value) {
+  GYRUnicodeString rendering;
+  rendering.BuildFromNum(value, "%g");
+  AppendField(name, rendering.ConvertToChar());
+}
+
+void GYRXlatorSaveQ7Elem::AppendPtr(const char* name, void* address) {
+  // The low 32 bits as an unsigned integer: "%x" never receives a pointer.
+  const auto low = static_cast<unsigned int>(reinterpret_cast<std::uintptr_t>(address) & 0xffffffffu);
+  char rendering[16];
+  std::snprintf(rendering, sizeof rendering, "%x", low);
+  AppendField(name, rendering);
+}
+
+void GYRXlatorSaveQ7Elem::AppendString(const char* text) {
+  _info.Append(text);
+}
+
+const GYRUnicodeString& GYRXlatorSaveQ7Elem::GetInfo() const {
+  return _info;
+}
+
+GYRGeometry* GYRXlatorSaveQ7Elem::GetGeometry() const {
+  return _geometry;
+}
+
+void GYRXlatorSaveQ7Elem::SetGeometry(GYRGeometry* geometry) {
+  _geometry = geometry;
+}
+
+// ------------------------------------------------------------------ GYRXlatorSaveQ7Collector
+
+namespace {
+
+// What a collector of capacity 0 grows to: doubling 0 would give no room.
+constexpr int kDefaultCapacity = 20;
+
+} // namespace
+
+GYRXlatorSaveQ7Collector::GYRXlatorSaveQ7Collector() : GYRXlatorSaveQ7Collector(kDefaultCapacity) {}
+
+GYRXlatorSaveQ7Collector::GYRXlatorSaveQ7Collector(int capacity) {
+  if (capacity < 0) throw std::bad_alloc();
+  if (capacity > 0) _elements = std::make_unique<Slot[]>(static_cast<std::size_t>(capacity));
+  _capacity = capacity;
+}
+
+GYRXlatorSaveQ7Collector::GYRXlatorSaveQ7Collector(const GYRXlatorSaveQ7Collector& other)
+    : GYRXlatorSaveQ7Collector(other._capacity) {
+  for (int i = 0; i < other._count; ++i) {
+    const GYRXlatorSaveQ7Elem* source = other._elements[i].get();
+    _elements[i] = source ? std::make_unique<GYRXlatorSaveQ7Elem>(*source) : nullptr;
+    ++_count;
+  }
+}
+
+GYRXlatorSaveQ7Collector& GYRXlatorSaveQ7Collector::operator=(const GYRXlatorSaveQ7Collector& other) {
+  if (this == &other) return *this;
+  // Copied aside first: when memory runs out, this collector is left as it was.
+  GYRXlatorSaveQ7Collector copy(other);
+  std::swap(_capacity, copy._capacity);
+  std::swap(_count, copy._count);
+  std::swap(_elements, copy._elements);
+  return *this;
+}
+
+GYRXlatorSaveQ7Collector::~GYRXlatorSaveQ7Collector() = default;
+
+void GYRXlatorSaveQ7Collector::Grow() {
+  if (_capacity == INT_MAX) throw std::bad_alloc();
+  int capacity = kDefaultCapacity;
+  if (_capacity > 0) capacity = _capacity > INT_MAX / 2 ? INT_MAX : 2 * _capacity;
+  auto elements = std::make_unique<Slot[]>(static_cast<std::size_t>(capacity));
+  for (int i = 0; i < _count; ++i) elements[i] = std::move(_elements[i]);
+  _elements = std::move(elements);
+  _capacity = capacity;
+}
+
+GYRXlatorSaveQ7Elem* GYRXlatorSaveQ7Collector::Append(GYRXlatorSaveQ7Elem* element) {
+  // Owned from here on, so that a failed append does not leak it.
+  Slot owned(element ? element : new GYRXlatorSaveQ7Elem());
+  if (_count >= _capacity) Grow();
+  _elements[_count] = std::move(owned);
+  return _elements[_count++].get();
+}
+
+GYRXlatorSaveQ7Elem* GYRXlatorSaveQ7Collector::Append(GYRGeometry* geometry) {
+  GYRXlatorSaveQ7Elem* element = Append(static_cast<GYRXlatorSaveQ7Elem*>(nullptr));
+  element->SetGeometry(geometry);
+  return element;
+}
+
+GYRXlatorSaveQ7Elem* GYRXlatorSaveQ7Collector::AppendGeom(GYRGeometry* geometry) {
+  return geometry ? Append(geometry) : nullptr;
+}
+
+GYRXlatorSaveQ7Elem* GYRXlatorSaveQ7Collector::GetElem(int index) const {
+  if (index < 0 || index >= _count) return nullptr;
+  return _elements[index].get();
+}
+
+GYRGeometry* GYRXlatorSaveQ7Collector::GetGeometry(int index) const {
+  const GYRXlatorSaveQ7Elem* element = GetElem(index);
+  return element ? element->GetGeometry() : nullptr;
+}
+
+int GYRXlatorSaveQ7Collector::Size() const {
+  return _count;
+}

@@ -1,0 +1,102 @@
+// GYRXlatorSaveQ7_Savers.cpp - the native-file saver, the text-file saver and the save trace.
+#include <atomic>
+#include <cstdarg>
+#include <fstream>
+#include <string>
+
+#include "GYRCX_NRVD.h"
+#include "GYRGeometry.h"
+#include "GYRListPtrGYRIRVDObject.h"
+#include "GYRMathDebug.h"
+#include "GYRXlatorSaveQ7.h"
+#include "GYRXlatorSaveQ7Internal.h"
+#include "GYRXlatorStrTools.h"
+#include "GYRXlatorTrace.h"
+
+namespace {
+
+// The buffer of a trace line, and the most it holds besides its terminator.
+constexpr unsigned int kLineBuffer = 2000;
+constexpr unsigned int kLineLimit = kLineBuffer - 1;
+
+// Calls of XlatorSaveQ7Text so far; the number in each text file's name.
+std::atomic<int> textFileCounter{0};
+
+void TraceGeometry(const GYRGeometry* geometry, int position, int count) {
+  GYRUnicodeString line;
+  AddStr(line, "XlatorSaveQ7NRVD : _save_geom_ : %d/%d", position, count);
+  AddStrTypTag(geometry, line, " : ", nullptr);
+  XlatorSaveTracePrint("%s\n", line.ConvertToChar());
+}
+
+void TraceFile(const GYRUnicodeString& base) {
+  GYRUnicodeString line;
+  AddStr(line, "XlatorSaveQ7NRVD : create_NRVD_file %s.NRVD", base.ConvertToChar());
+  XlatorSaveTracePrint("%s\n", line.ConvertToChar());
+}
+
+} // namespace
+
+int XlatorSaveTraceIsOn() {
+  const GYRXlatorTrace* channel = GYRXlatorTrace::GetXlatorTrace(GYRXlatorTraceStdout);
+  if (!GYRMathDebug::GetDebugOnly()) return 0;
+  if (!channel) return 0;
+  return channel->IsActive();
+}
+
+void XlatorSaveTracePrint(const char* format, ...) {
+  const GYRXlatorTrace* channel = GYRXlatorTrace::GetXlatorTrace(GYRXlatorTraceStdout);
+  if (!channel || !channel->IsActive() || !format) return;
+  char buffer[kLineBuffer];
+  buffer[0] = 0;
+  va_list args;
+  va_start(args, format);
+  const int n = XlatorVsnprintf(buffer, kLineLimit, format, args);
+  va_end(args);
+  // A cut text is left unterminated by XlatorVsnprintf; a formatting error
+  // leaves what the buffer holds up to the limit.
+  if (n < 0 || static_cast<unsigned int>(n) >= kLineLimit) buffer[kLineLimit] = 0;
+  channel->PrintCString(buffer);
+}
+
+void XlatorSaveQ7NRVD(const char* name, const char* prefix, const GYRXlatorSaveQ7Collector& collector) {
+  if (!name) return;
+  // Decided at the first save with a name, once even when threads arrive together.
+  static const int traceOn = XlatorSaveTraceIsOn();
+
+  GYRUnicodeString base(prefix);
+  base.Append("_", 1);
+  base.Append(name);
+
+  GYRListPtrGYRIRVDObject objects;
+  const int count = collector.Size();
+  for (int i = 0; i < count; ++i) {
+    GYRGeometry* geometry = collector.GetGeometry(i);
+    if (!geometry) continue;
+    objects.Append(geometry);
+    if (traceOn) TraceGeometry(geometry, i + 1, count);
+  }
+  if (objects.Size() == 0) return;
+
+  if (traceOn) TraceFile(base);
+  if (const GYRCX_NRVD* saver = GYRCX_NRVD::GetDebug(base.ConvertToChar(), "", 0))
+    saver->SaveObjects(objects, "", nullptr, 0);
+}
+
+void XlatorSaveQ7Text(const char* name, const char* prefix, const char* directory, const GYRUnicodeString& text) {
+  const char* folder = GYRCX_NRVD::GetRecordDirectory();
+  if (!folder) folder = directory ? directory : "/tmp";
+  const int number = textFileCounter.fetch_add(1, std::memory_order_relaxed) + 1;
+
+  std::string path(folder);
+  path += '/';
+  if (prefix) path += prefix;
+  path += name ? name : "ErrorModel";
+  path += '_';
+  path += std::to_string(number);
+  path += ".txt";
+
+  // A file that cannot be opened or written leaves the stream failed; nothing is reported.
+  std::ofstream file(path, std::ios::out | std::ios::trunc);
+  file.write(text.ConvertToChar(), text.GetLengthInByte());
+}
