@@ -394,9 +394,14 @@ TEST_F(SaveQ7NRVD, UnusableDirectoryRaisesTheSaversError) {
   for (const std::string& folder : {missing, belowFile}) {
     SCOPED_TRACE(folder);
     gyrtest::ScopedEnv to("GYRNRVDDir", folder.c_str());
-    std::string out;
-    EXPECT_MODELER_ERROR(out = Save("model", "P", collector), GYRModelerErrWrite, "cannot be written");
-    EXPECT_NE(out.find("create_NRVD_file P_model.NRVD\n"), std::string::npos);
+    gyrtest::ModelerFailure failure;
+    const std::string out = StdoutOf([&] {
+      failure = gyrtest::CatchModelerError([&] { XlatorSaveQ7NRVD("model", "P", collector); });
+    });
+    EXPECT_TRUE(failure.raised);
+    EXPECT_EQ(failure.id, static_cast<unsigned int>(GYRModelerErrWrite)) << failure.text;
+    EXPECT_EQ(out, "XlatorSaveQ7NRVD : _save_geom_ : 1/1 : TestCurve(T57)\n"
+                   "XlatorSaveQ7NRVD : create_NRVD_file P_model.NRVD\n");
   }
   EXPECT_EQ(FilesIn(dir.path()), std::vector<std::string>{"plain"});
   EXPECT_EQ(collector.Size(), 1);

@@ -35,6 +35,13 @@ struct XlatorDecodeData {
 
 class ExportedByGYRXlatorToolsimp GYRXlatorDecodeTool {
 public:
+  // The class holds no data: assignment only returns the object. Defined in the
+  // library so that translators link the same operations on every compiler.
+  GYRXlatorDecodeTool() = default;
+  GYRXlatorDecodeTool(const GYRXlatorDecodeTool&) = default;
+  GYRXlatorDecodeTool& operator=(const GYRXlatorDecodeTool&);
+  GYRXlatorDecodeTool& operator=(GYRXlatorDecodeTool&&) noexcept;
+
   // Whether number is selected under "i", "k" or "n": CStrFind_Prefix with that
   // prefix.
   static int CStrFind_I(const char* selector, int number, XlatorDecodeData& data);

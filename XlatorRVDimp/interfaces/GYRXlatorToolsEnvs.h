@@ -63,7 +63,7 @@ public:
 
   // Registrations made from now on are active (nonzero) or passive (0).
   void Active(int active);
-  int IsActive() const { return _activeSwitch; }
+  int IsActive() const;
 
   // Each registration returns the number of registered variables, which is the
   // new record's 1-based position, or 0 when it is refused. A null name makes no
@@ -88,7 +88,7 @@ public:
 
   static unsigned char Get_Perform_GYRGetEnv();
   // -999999.0: the default of every double.
-  static double NoDefaultDouble() { return -999999.0; }
+  static double NoDefaultDouble();
 
   // Selection tests, usable as arguments of TraceStrFct and TraceCountFct. A
   // null record is never selected.

@@ -56,22 +56,22 @@ public:
   // a system trace the platform has not switched off.
   int IsActive() const;
   // The owned system trace of types 1 to 3, or null.
-  GYRTrace* GetSysTrace() const { return _sysTrace.get(); }
+  GYRTrace* GetSysTrace() const;
 
   // The channel of that type constructed last and still alive; null for none
   // and for a value outside 0..4.
   static GYRXlatorTrace* GetXlatorTrace(GYRXlatorTraceType type);
 
-  const GYRUnicodeString& GetRefCUSTraceNameConst() const { return _traceName; }
+  const GYRUnicodeString& GetRefCUSTraceNameConst() const;
   // Type 4: the path of the file opened; otherwise empty.
-  const GYRUnicodeString& GetRefCUSFullConst() const { return _fullName; }
+  const GYRUnicodeString& GetRefCUSFullConst() const;
 
 private:
   friend struct GYRXlatorTestPeer;
 
   void Construct(int activation, GYRXlatorTraceType type, const char* name);
-  const char* GetTraceName() const { return _traceName.ConvertToChar(); }
-  GYRXlatorTraceType GetTraceType() const { return _type; }
+  const char* GetTraceName() const;
+  GYRXlatorTraceType GetTraceType() const;
   void SetTraceTypeName(GYRXlatorTraceType type, const char* name);
   void MakeTrace_a_sec();
   void MakeTraceFile();

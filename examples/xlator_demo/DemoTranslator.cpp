@@ -240,8 +240,11 @@ private:
     GYRListPtrGYRCurve list;
     for (GYRCurve* curve : curves) list.Append(curve);
 
+    // The hook line of the body factory belongs to the full dump of a selected entity.
+    const bool full = Selected(e);
     GYRBody* body = nullptr;
-    if (!curves.empty()) XlatorCreateBody(&_factory, &_topData, list, body, &_trace, _head.ConvertToChar());
+    if (!curves.empty())
+      XlatorCreateBody(&_factory, &_topData, list, body, full ? &_trace : nullptr, _head.ConvertToChar());
     if (!body) {
       Refuse(e, curves, line);
       return;
@@ -252,26 +255,34 @@ private:
     double length = 0;
     for (GYRCurve* curve : curves) length += GYRXlatorLengthGeomTool::GetCurveLength(curve, nullptr);
     _summary.length[e.kind] += length;
-    AddStr(line, " : %d curve%s, L %.6f, body ", static_cast<int>(curves.size()), curves.size() == 1 ? "" : "s",
-           length);
-    AddStrTypTag(body, line);
-    AddStr(line, "\n");
+    AddStrTypTag(body, line, " body ", nullptr);
+    // One curve is dumped on the entity's own line, several on a line each.
+    if (curves.size() == 1) {
+      DumpCurve(curves[0], full, line, " ");
+      _trace.PrintCUS(line);
+      return;
+    }
+    AddStr(line, " %d curves L %.6f\n", static_cast<int>(curves.size()), length);
     _trace.PrintCUS(line);
-    const bool full = Selected(e);
     for (std::size_t i = 0; i < curves.size(); ++i) {
-      GYRUnicodeString dump;
-      XlatorStrPrefBlk(dump, "   ", i == 0 ? 1 : 2);
+      GYRUnicodeString dump("   ");
       AddStrArr(static_cast<int>(i + 1), dump);
-      XlatorDumpCurve(curves[i], dump, " ", nullptr);
-      if (full) {
-        GYRCrvLimits limits;
-        curves[i]->GetLimits(limits);
-        AddStrGYRCrvLimits(limits, 1, dump, " limits ", nullptr, nullptr);
-        AddStrTagAddress(curves[i], dump, " ", nullptr);
-      }
-      AddStr(dump, "\n");
+      DumpCurve(curves[i], full, dump, " ");
       _trace.PrintCUS(dump);
     }
+  }
+
+  // The curve's identity, length and points; with the full dump also its
+  // limits and its address; then the line end.
+  static void DumpCurve(GYRCurve* curve, bool full, GYRUnicodeString& line, const char* prefix) {
+    XlatorDumpCurve(curve, line, prefix, nullptr);
+    if (full) {
+      GYRCrvLimits limits;
+      curve->GetLimits(limits);
+      AddStrGYRCrvLimits(limits, 1, line, " limits ", nullptr, nullptr);
+      AddStrTagAddress(curve, line, " ", nullptr);
+    }
+    AddStr(line, "\n");
   }
 
   void Refuse(const DxfEntity& e, const std::vector<GYRCurve*>& curves, GYRUnicodeString& line) {
@@ -308,7 +319,8 @@ private:
       Flush(GYRXHContextCxx::CatchBlockProlog(nullptr, 0, handle));
     }
     GYRBody* body = nullptr;
-    if (point) XlatorCreateBody(&_factory, &_topData, point, body, &_trace, _head.ConvertToChar());
+    if (point)
+      XlatorCreateBody(&_factory, &_topData, point, body, Selected(e) ? &_trace : nullptr, _head.ConvertToChar());
     if (!body) {
       Refuse(e, {}, line);
       return;
@@ -316,8 +328,8 @@ private:
     ++_summary.translated[e.kind];
     ++_summary.bodies;
     _bodies.AppendGeom(body);
-    AddStrPoint(point->GetPoint(), line, " : at ", " body ", nullptr);
-    AddStrTypTag(body, line);
+    AddStrTypTag(body, line, " body ", nullptr);
+    AddStrPoint(point->GetPoint(), line, " at ", nullptr, nullptr);
     AddStr(line, "\n");
     _trace.PrintCUS(line);
   }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 #include <set>
+#include <utility>
 
 #include <dxflib/dl_creationadapter.h>
 #include <dxflib/dl_dxf.h>
@@ -140,7 +141,7 @@ private:
     // The entity read so far is complete: keep it where it belongs.
     if (_pending) {
       if (std::vector<DxfEntity>* container = Container()) {
-        container->push_back(*_pending);
+        container->push_back(std::move(*_pending));
         _closed = &container->back();
         _polyline = nullptr; // only the closed entity's own addPolyline may set it again
       }

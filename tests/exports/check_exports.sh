@@ -14,6 +14,8 @@
 # Weak instantiations of standard-library templates are tolerated: every C++
 # shared library carries them and no translator can mistake them for the API.
 # The format of the list is described at the top of expected_symbols.txt.
+# So are AddressSanitizer's ODR indicators of exported globals and the weak
+# typeinfo of function types that UndefinedBehaviorSanitizer emits.
 # Set NM to use another GNU nm.
 set -euo pipefail
 
@@ -96,7 +98,11 @@ FILENAME == ARGV[1] {
   mangled = nmname($1)
   name = nmname($2)
   type = TYPE
-  nsym++; symname[nsym] = name
+  nsym++; symname[nsym] = name; exported[mangled] = 1
+
+  # AddressSanitizer marks each exported global with an ODR indicator; it is
+  # sound exactly when the global it marks is exported too (checked at the end).
+  if (mangled ~ /^__odr_asan(\.|_gen_)/) { odr[++nodr] = mangled; next }
 
   if (index(name, "(anonymous namespace)")) {
     bad[++nbad] = type "  " name "  (in an anonymous namespace)"; next
@@ -114,6 +120,9 @@ FILENAME == ARGV[1] {
   }
   if (known) next
 
+  # typeinfo of plain function types: emitted by UndefinedBehaviorSanitizer
+  # (clang, -fsanitize=function) for every function whose address is taken.
+  if (mangled ~ /^_ZT[IS]F/ && type ~ /^[WwVvu]$/) { nfn++; next }
   if (mangled ~ /^_Z(GV|TV|TI|TS|TT|TH|TW)?Z?P?N?[rVKRO]*(St|S[absiod]|9__gnu_cxx)/) {
     if (type ~ /^[WwVvu]$/) { nstd++; next }
     bad[++nbad] = type "  " name "  (strong standard-library symbol)"; next
@@ -136,6 +145,11 @@ END {
   for (i = 1; i <= nre; i++) {
     if (!refound[i]) missing[++nmissing] = "~ " re[i]
   }
+  for (i = 1; i <= nodr; i++) {
+    g = odr[i]
+    sub(/^__odr_asan(\.|_gen_)/, "", g)
+    if (!(g in exported)) bad[++nbad] = "   " odr[i] "  (marks a global that is not exported)"
+  }
   printf "%s: %d exported symbols checked against %d entries\n", lib, nsym, nexact + nre
   for (i = 1; i <= nmissing; i++) {
     printf "MISSING     %s\n", missing[i]
@@ -157,6 +171,7 @@ END {
     for (i = 1; i <= nextra; i++) printf "            %s\n", extra[i]
   }
   if (nstd) printf "note: %d weak standard-library instantiations tolerated\n", nstd
+  if (nfn) printf "note: %d weak function-type typeinfos (sanitizer) tolerated\n", nfn
   if (nmissing || nbad) {
     printf "FAILED: %d missing, %d unexpected\n", nmissing, nbad
     exit 1

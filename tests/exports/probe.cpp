@@ -21,23 +21,42 @@ public:
 private:
   int Step() const; // exported with its class, not listed: a note only
 };
-int GYRXlatorProbe::Run() const { return Step(); }
-int GYRXlatorProbe::Step() const { return 1; }
+int GYRXlatorProbe::Run() const {
+  return Step();
+}
+int GYRXlatorProbe::Step() const {
+  return 1;
+}
 
 namespace {
-int Hidden() { return 2; } // internal linkage: never exported
+// Internal linkage: never exported.
+int Hidden() {
+  return 2;
+}
 } // namespace
 
 #if !defined(GYR_PROBE_FAULTS)
-GYR_PROBE_EXPORT int XlatorProbeAbsent(int n) { return n + Hidden(); }
-GYR_PROBE_EXPORT int XlatorProbeConst(const char* text) { return text != nullptr; }
+GYR_PROBE_EXPORT int XlatorProbeAbsent(int n) {
+  return n + Hidden();
+}
+GYR_PROBE_EXPORT int XlatorProbeConst(const char* text) {
+  return text != nullptr;
+}
 #else
-GYR_PROBE_EXPORT int XlatorProbeConst(char* text) { return text != nullptr; }
-GYR_PROBE_EXPORT int XlatorSaveTraceIsOn() { return Hidden(); }
-GYR_PROBE_EXPORT int XlatorProbeHelper() { return 3; }
+GYR_PROBE_EXPORT int XlatorProbeConst(char* text) {
+  return text != nullptr;
+}
+GYR_PROBE_EXPORT int XlatorSaveTraceIsOn() {
+  return Hidden();
+}
+GYR_PROBE_EXPORT int XlatorProbeHelper() {
+  return 3;
+}
 class GYR_PROBE_EXPORT GYRXlatorProbeUnlisted {
 public:
   int Run() const;
 };
-int GYRXlatorProbeUnlisted::Run() const { return 4; }
+int GYRXlatorProbeUnlisted::Run() const {
+  return 4;
+}
 #endif

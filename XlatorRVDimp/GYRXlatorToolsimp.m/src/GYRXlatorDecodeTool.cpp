@@ -217,3 +217,6 @@ int Get_XlatorDecodeData_NbrDecoded(const XlatorDecodeData& data) {
 int Get_XlatorDecodeData_PosDecoded(const XlatorDecodeData& data) {
   return data.PosDecoded;
 }
+
+GYRXlatorDecodeTool& GYRXlatorDecodeTool::operator=(const GYRXlatorDecodeTool&) { return *this; }
+GYRXlatorDecodeTool& GYRXlatorDecodeTool::operator=(GYRXlatorDecodeTool&&) noexcept { return *this; }

@@ -282,3 +282,6 @@ int GYRXlatorToolsEnvs::Count(GYRXlatorToolsEnvSelectFct fct) const {
 int GYRXlatorToolsEnvs::GetActiveNotStandard() const {
   return Count(IsActiveNotStandard);
 }
+
+int GYRXlatorToolsEnvs::IsActive() const { return _activeSwitch; }
+double GYRXlatorToolsEnvs::NoDefaultDouble() { return -999999.0; }

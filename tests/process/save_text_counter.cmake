@@ -1,0 +1,7 @@
+gyr_process_executable(save_text_counter GYRXlatorToolsimp Threads::Threads)
+gyr_process_test(SaveTextCounterOneTwoThreeThenFour save_text_counter
+  ARGS --gtest_filter=SaveTextCounter.OneTwoThreeThenFour)
+gyr_process_test(SaveTextCounterFailedFilesCount save_text_counter
+  ARGS --gtest_filter=SaveTextCounter.FailedFilesUseUpTheirNumbers)
+gyr_process_test(SaveTextCounterConcurrent save_text_counter
+  ARGS --gtest_filter=SaveTextCounter.ConcurrentCallsGetDistinctNumbers)
