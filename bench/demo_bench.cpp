@@ -21,7 +21,8 @@ const std::vector<std::string>& Files() {
   static const std::vector<std::string> files = [] {
     std::vector<std::string> found;
     std::error_code ec;
-    for (std::filesystem::recursive_directory_iterator it(kLibrary, ec), end; !ec && it != end; it.increment(ec))
+    for (std::filesystem::recursive_directory_iterator it(kLibrary, ec), end; !ec && it != end;
+         it.increment(ec))
       if (it->path().extension() == ".dxf") found.push_back(it->path().string());
     std::sort(found.begin(), found.end());
     return found;
@@ -57,7 +58,8 @@ void BM_TranslateLibrary(benchmark::State& state) {
       xlator_demo::DemoSummary summary;
       summary.input = file;
       xlator_demo::Translate(file, options, variables, summary);
-      for (const auto& entry : summary.read) entities += entry.second;
+      for (const auto& entry : summary.read)
+        entities += entry.second;
     }
   }
   state.counters["entities"] = static_cast<double>(entities);

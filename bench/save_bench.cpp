@@ -22,7 +22,8 @@ void BM_CollectorAppend(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   for (auto _ : state) {
     GYRXlatorSaveQ7Collector collector;
-    for (int i = 0; i < count; ++i) benchmark::DoNotOptimize(collector.Append(FakeGeometry(i)));
+    for (int i = 0; i < count; ++i)
+      benchmark::DoNotOptimize(collector.Append(FakeGeometry(i)));
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * count);

@@ -14,7 +14,7 @@ namespace {
 
 // Counts its destructions, so a test sees an error released exactly once.
 class ProbeError : public GYRInputError {
- public:
+public:
   using GYRInputError::GYRInputError;
   ~ProbeError() override { ++destroyed; }
   static inline int destroyed = 0;
@@ -25,14 +25,14 @@ long LiveObjects() {
 }
 
 class SystemErrors : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     ProbeError::destroyed = 0;
     _live = LiveObjects();
   }
   void TearDown() override { EXPECT_EQ(LiveObjects(), _live) << "an error object leaked"; }
 
- private:
+private:
   long _live = 0;
 };
 

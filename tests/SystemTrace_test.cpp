@@ -13,7 +13,7 @@
 namespace {
 
 class SystemTrace : public ::testing::Test {
- protected:
+protected:
   gyrtest::ScopedEnv noFolder{"GYRSysTraceDir", nullptr};
 };
 

@@ -68,7 +68,8 @@ TEST_F(SaveTrace, PrintCutsAt1999Characters) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.length);
     std::string text;
-    for (std::size_t i = 0; i < c.length; ++i) text += static_cast<char>('a' + i % 26);
+    for (std::size_t i = 0; i < c.length; ++i)
+      text += static_cast<char>('a' + i % 26);
     const std::string out = StdoutOf([&] { XlatorSaveTracePrint("%s", text.c_str()); });
     EXPECT_EQ(out, text.substr(0, c.printed));
   }

@@ -44,7 +44,8 @@ public:
     XlatorSaveQ7NRVD("SaveTraceOn", nullptr, GYRXlatorSaveQ7Collector()); // no geometry: no file
   }
 };
-const ::testing::Environment* const saveTraceOn = ::testing::AddGlobalTestEnvironment(new SaveTraceOnEnvironment);
+const ::testing::Environment* const saveTraceOn =
+    ::testing::AddGlobalTestEnvironment(new SaveTraceOnEnvironment);
 
 // What a call printed on standard output. Asserting comes after the capture has ended.
 std::string StdoutOf(const std::function<void()>& call) {
@@ -55,7 +56,8 @@ std::string StdoutOf(const std::function<void()>& call) {
 
 std::vector<std::string> FilesIn(const fs::path& dir) {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(dir))
+    names.push_back(entry.path().filename().string());
   return names;
 }
 
@@ -89,10 +91,18 @@ TEST(SaveQ7Elem, FieldRenderings) {
          e.AppendLong("max", INT_MAX);
        },
        "min : -2147483648\nmax : 2147483647\n"},
-      {"doubles", [](GYRXlatorSaveQ7Elem& e) { e.AppendDouble("d", 0.0001); e.AppendDouble("e", 0.00001); },
+      {"doubles",
+       [](GYRXlatorSaveQ7Elem& e) {
+         e.AppendDouble("d", 0.0001);
+         e.AppendDouble("e", 0.00001);
+       },
        "d : 0.0001\ne : 1e-05\n"},
       {"null string", [](GYRXlatorSaveQ7Elem& e) { e.AppendString(nullptr); }, ""},
-      {"string then field", [](GYRXlatorSaveQ7Elem& e) { e.AppendString("ab"); e.AppendField("n", "v"); },
+      {"string then field",
+       [](GYRXlatorSaveQ7Elem& e) {
+         e.AppendString("ab");
+         e.AppendField("n", "v");
+       },
        "abn : v\n"},
       {"percent signs kept", [](GYRXlatorSaveQ7Elem& e) { e.AppendField("50%d", "%s%n"); }, "50%d : %s%n\n"},
   };
@@ -132,7 +142,8 @@ TEST(SaveQ7Elem, CopiesShareTheGeometryAndCopyTheText) {
 TEST(SaveQ7Collector, DefaultCapacityTwentyThenDoubling) {
   GYRXlatorSaveQ7Collector collector;
   EXPECT_EQ(Peer::Capacity(collector), 20);
-  for (int i = 0; i < 20; ++i) collector.Append(static_cast<GYRXlatorSaveQ7Elem*>(nullptr));
+  for (int i = 0; i < 20; ++i)
+    collector.Append(static_cast<GYRXlatorSaveQ7Elem*>(nullptr));
   EXPECT_EQ(Peer::Capacity(collector), 20);
   collector.Append(static_cast<GYRXlatorSaveQ7Elem*>(nullptr));
   EXPECT_EQ(Peer::Capacity(collector), 40);
@@ -181,7 +192,8 @@ TEST(SaveQ7Collector, ElementsStayAtTheirIndexAcrossGrowth) {
 
   ASSERT_EQ(collector.Size(), 4);
   const GYRXlatorSaveQ7Elem* expected[] = {own, empty, noGeometry, curve};
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(collector.GetElem(i), expected[i]) << i;
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(collector.GetElem(i), expected[i]) << i;
   EXPECT_STREQ(own->GetInfo().ConvertToChar(), "own : yes\n");
   EXPECT_TRUE(empty->GetInfo().IsEmpty());
   EXPECT_EQ(empty->GetGeometry(), nullptr);
@@ -311,11 +323,10 @@ TEST_F(SaveQ7NRVD, WorkedExampleLinesAndFile) {
   collector.AppendGeom(objects.OfType3410004());
 
   const std::string out = Save("model", "P", collector);
-  EXPECT_EQ(out,
-            "XlatorSaveQ7NRVD : _save_geom_ : 1/4 : CMC(T58)\n"
-            "XlatorSaveQ7NRVD : _save_geom_ : 2/4 : TestCurve(T57)\n"
-            "XlatorSaveQ7NRVD : _save_geom_ : 4/4 : CIC(T59)\n"
-            "XlatorSaveQ7NRVD : create_NRVD_file P_model.NRVD\n");
+  EXPECT_EQ(out, "XlatorSaveQ7NRVD : _save_geom_ : 1/4 : CMC(T58)\n"
+                 "XlatorSaveQ7NRVD : _save_geom_ : 2/4 : TestCurve(T57)\n"
+                 "XlatorSaveQ7NRVD : _save_geom_ : 4/4 : CIC(T59)\n"
+                 "XlatorSaveQ7NRVD : create_NRVD_file P_model.NRVD\n");
   ExpectSaved("P_model", {objects.OfType3420004(), objects.TestCurve(), objects.OfType3410004()});
   EXPECT_EQ(collector.Size(), 4);
 }
@@ -341,9 +352,8 @@ TEST_F(SaveQ7NRVD, ManyGeometriesSavedInOrder) {
 TEST_F(SaveQ7NRVD, NullPrefixCountsAsEmpty) {
   GYRXlatorSaveQ7Collector collector;
   collector.AppendGeom(objects.TestCurve());
-  EXPECT_EQ(Save("model", nullptr, collector),
-            "XlatorSaveQ7NRVD : _save_geom_ : 1/1 : TestCurve(T57)\n"
-            "XlatorSaveQ7NRVD : create_NRVD_file _model.NRVD\n");
+  EXPECT_EQ(Save("model", nullptr, collector), "XlatorSaveQ7NRVD : _save_geom_ : 1/1 : TestCurve(T57)\n"
+                                               "XlatorSaveQ7NRVD : create_NRVD_file _model.NRVD\n");
   ExpectSaved("_model", {objects.TestCurve()});
 }
 
@@ -353,7 +363,8 @@ TEST_F(SaveQ7NRVD, NothingToSaveAsksForNoFile) {
   withGeometry.AppendGeom(objects.TestCurve());
   const GYRXlatorSaveQ7Collector empty(0);
   GYRXlatorSaveQ7Collector withoutGeometry;
-  for (int i = 0; i < 3; ++i) withoutGeometry.Append(static_cast<GYRGeometry*>(nullptr))->AppendField("i", "x");
+  for (int i = 0; i < 3; ++i)
+    withoutGeometry.Append(static_cast<GYRGeometry*>(nullptr))->AppendField("i", "x");
   struct Case {
     const char* label;
     const char* name;
@@ -378,9 +389,8 @@ TEST_F(SaveQ7NRVD, NoSaverGivesNoFileAfterTheFileLine) {
   gyrtest::ScopedEnv off("GYRNRVDDisable", "1");
   GYRXlatorSaveQ7Collector collector;
   collector.AppendGeom(objects.TestCurve());
-  EXPECT_EQ(Save("model", "P", collector),
-            "XlatorSaveQ7NRVD : _save_geom_ : 1/1 : TestCurve(T57)\n"
-            "XlatorSaveQ7NRVD : create_NRVD_file P_model.NRVD\n");
+  EXPECT_EQ(Save("model", "P", collector), "XlatorSaveQ7NRVD : _save_geom_ : 1/1 : TestCurve(T57)\n"
+                                           "XlatorSaveQ7NRVD : create_NRVD_file P_model.NRVD\n");
   EXPECT_TRUE(FilesIn(dir.path()).empty());
   EXPECT_EQ(collector.GetGeometry(0), objects.TestCurve());
 }
@@ -395,9 +405,8 @@ TEST_F(SaveQ7NRVD, UnusableDirectoryRaisesTheSaversError) {
     SCOPED_TRACE(folder);
     gyrtest::ScopedEnv to("GYRNRVDDir", folder.c_str());
     gyrtest::ModelerFailure failure;
-    const std::string out = StdoutOf([&] {
-      failure = gyrtest::CatchModelerError([&] { XlatorSaveQ7NRVD("model", "P", collector); });
-    });
+    const std::string out = StdoutOf(
+        [&] { failure = gyrtest::CatchModelerError([&] { XlatorSaveQ7NRVD("model", "P", collector); }); });
     EXPECT_TRUE(failure.raised);
     EXPECT_EQ(failure.id, static_cast<unsigned int>(GYRModelerErrWrite)) << failure.text;
     EXPECT_EQ(out, "XlatorSaveQ7NRVD : _save_geom_ : 1/1 : TestCurve(T57)\n"
@@ -427,7 +436,8 @@ TEST_F(SaveQ7NRVD, LongTraceLineIsCut) {
   GYRXlatorSaveQ7Collector collector;
   collector.AppendGeom(objects.TestCurve());
   const std::string line = "XlatorSaveQ7NRVD : _save_geom_ : 1/1 : " + typeName + "(T57)";
-  EXPECT_EQ(Save("long", "P", collector), line.substr(0, 1999) + "XlatorSaveQ7NRVD : create_NRVD_file P_long.NRVD\n");
+  EXPECT_EQ(Save("long", "P", collector),
+            line.substr(0, 1999) + "XlatorSaveQ7NRVD : create_NRVD_file P_long.NRVD\n");
   ExpectSaved("P_long", {objects.TestCurve()});
 }
 
@@ -441,10 +451,10 @@ TEST_F(SaveQ7NRVD, ChannelOfTheMomentDecidesThePrint) {
   channel.reset();
   EXPECT_EQ(Save("gone", "P", collector), "");
   const GYRXlatorTrace later(1, GYRXlatorTraceStdout, "STDOUT");
-  EXPECT_EQ(Save("later", "P", collector),
-            "XlatorSaveQ7NRVD : _save_geom_ : 1/1 : TestCurve(T57)\n"
-            "XlatorSaveQ7NRVD : create_NRVD_file P_later.NRVD\n");
-  for (const char* base : {"P_inactive", "P_gone", "P_later"}) ExpectSaved(base, {objects.TestCurve()});
+  EXPECT_EQ(Save("later", "P", collector), "XlatorSaveQ7NRVD : _save_geom_ : 1/1 : TestCurve(T57)\n"
+                                           "XlatorSaveQ7NRVD : create_NRVD_file P_later.NRVD\n");
+  for (const char* base : {"P_inactive", "P_gone", "P_later"})
+    ExpectSaved(base, {objects.TestCurve()});
 }
 
 TEST_F(SaveQ7NRVD, TraceModesShapeTheGeometryMarks) {
@@ -456,7 +466,8 @@ TEST_F(SaveQ7NRVD, TraceModesShapeTheGeometryMarks) {
   GYRXlatorTraceModeNOREFset(1);
   const std::string bare = Save("modes", "P", collector);
   GYRXlatorTraceModeNOTAGset(0);
-  EXPECT_EQ(withRef.substr(0, withRef.find('\n')), "XlatorSaveQ7NRVD : _save_geom_ : 1/1 : TestCurve(T57)(#2)");
+  EXPECT_EQ(withRef.substr(0, withRef.find('\n')),
+            "XlatorSaveQ7NRVD : _save_geom_ : 1/1 : TestCurve(T57)(#2)");
   EXPECT_EQ(bare.substr(0, bare.find('\n')), "XlatorSaveQ7NRVD : _save_geom_ : 1/1 : TestCurve");
 }
 
@@ -523,7 +534,8 @@ TEST_F(SaveQ7Text, EmptyDirectoryStartsThePathAtTheRoot) {
 // Far beyond any fixed path buffer: nothing overflows and the file is written.
 TEST_F(SaveQ7Text, LongDirectoryAndName) {
   fs::path deep = dir.path();
-  for (int i = 0; i < 12; ++i) deep /= std::string(200, static_cast<char>('a' + i));
+  for (int i = 0; i < 12; ++i)
+    deep /= std::string(200, static_cast<char>('a' + i));
   fs::create_directories(deep);
   const std::string name(200, 'N');
   XlatorSaveQ7Text(name.c_str(), "P", deep.string().c_str(), GYRUnicodeString("deep"));

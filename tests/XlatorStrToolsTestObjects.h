@@ -12,7 +12,7 @@
 namespace gyrtest {
 
 class XlatorStrToolsTestObjects {
- public:
+public:
   XlatorStrToolsTestObjects() {
     _factory.SetNextTag(57);
     _curve = _factory.CreateLine(GYRMathPoint(0, 0, 0), GYRMathPoint(1, 0, 0));
@@ -31,7 +31,7 @@ class XlatorStrToolsTestObjects {
   GYRGeometry* OfType3420004() const { return _ellipse; }
   GYRGeometry* OfType3410004() const { return _circle; }
 
- private:
+private:
   GYRGeoFactory _factory;
   GYRGeometry* _curve = nullptr;
   GYRGeometry* _ellipse = nullptr;

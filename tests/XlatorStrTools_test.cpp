@@ -25,7 +25,7 @@ namespace {
 
 // The three trace modes for one scope; the previous modes come back after it.
 class ScopedTraceModes {
- public:
+public:
   ScopedTraceModes(unsigned char noref, unsigned char noadr, unsigned char notag)
       : _noref(GYRXlatorTraceModeNOREFget()), _noadr(GYRXlatorTraceModeNOADRget()),
         _notag(GYRXlatorTraceModeNOTAGget()) {
@@ -41,13 +41,13 @@ class ScopedTraceModes {
     GYRXlatorTraceModeNOTAGset(notag);
   }
 
- private:
+private:
   unsigned char _noref, _noadr, _notag;
 };
 
 // A point-3D format function registered for one scope.
 class ScopedPoint3DFmt {
- public:
+public:
   explicit ScopedPoint3DFmt(XlatorPoint3DFmtFct function) { Xlator_Set_XlatorPoint3DFmtFct(function); }
   ~ScopedPoint3DFmt() { Xlator_Set_XlatorPoint3DFmtFct(nullptr); }
   ScopedPoint3DFmt(const ScopedPoint3DFmt&) = delete;
@@ -340,7 +340,7 @@ TEST(XlatorStrPref, BlkFormsOfTheDocumentedExamples) {
 // Geometry identity formatters
 
 class XlatorIdentityFormatters : public ::testing::Test {
- protected:
+protected:
   gyrtest::XlatorStrToolsTestObjects objects;
 };
 

@@ -102,7 +102,7 @@ public:
   }
   GYRGeometryRef(const GYRGeometryRef& other) : GYRGeometryRef(other._object) {}
   GYRGeometryRef& operator=(const GYRGeometryRef& other) {
-    Reset(other._object);
+    if (this != &other) Reset(other._object);
     return *this;
   }
   ~GYRGeometryRef() { Reset(nullptr); }

@@ -15,4 +15,6 @@ inline bool operator==(const GUID& a, const GUID& b) noexcept {
     if (a.Data4[i] != b.Data4[i]) return false;
   return true;
 }
-inline bool operator!=(const GUID& a, const GUID& b) noexcept { return !(a == b); }
+inline bool operator!=(const GUID& a, const GUID& b) noexcept {
+  return !(a == b);
+}

@@ -16,7 +16,8 @@
 class GYRBaseUnknown : public IDispatch {
 public:
   GYRBaseUnknown() noexcept = default;
-  GYRBaseUnknown(const GYRBaseUnknown&) noexcept : IDispatch() {} // a copy starts with its own single reference
+  GYRBaseUnknown(const GYRBaseUnknown&) noexcept
+      : IDispatch() {} // a copy starts with its own single reference
   GYRBaseUnknown& operator=(const GYRBaseUnknown&) noexcept { return *this; }
   ~GYRBaseUnknown() override = default;
 

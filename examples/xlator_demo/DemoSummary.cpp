@@ -11,11 +11,21 @@ void JsonString(std::ostream& out, const std::string& text) {
   out << '"';
   for (unsigned char c : text) {
     switch (c) {
-    case '"': out << "\\\""; break;
-    case '\\': out << "\\\\"; break;
-    case '\n': out << "\\n"; break;
-    case '\r': out << "\\r"; break;
-    case '\t': out << "\\t"; break;
+    case '"':
+      out << "\\\"";
+      break;
+    case '\\':
+      out << "\\\\";
+      break;
+    case '\n':
+      out << "\\n";
+      break;
+    case '\r':
+      out << "\\r";
+      break;
+    case '\t':
+      out << "\\t";
+      break;
     default:
       if (c < 0x20) {
         char escaped[8];
@@ -59,7 +69,8 @@ long Get(const std::map<std::string, long>& map, const std::string& key) {
 
 template <class Map>
 void AddInto(Map& into, const Map& from) {
-  for (const auto& [key, value] : from) into[key] += value;
+  for (const auto& [key, value] : from)
+    into[key] += value;
 }
 
 } // namespace
@@ -102,7 +113,8 @@ void WriteJson(std::ostream& out, const DemoSummary& s) {
 
 void WriteTable(std::ostream& out, const DemoSummary& s) {
   std::set<std::string> kinds;
-  for (const auto& entry : s.read) kinds.insert(entry.first);
+  for (const auto& entry : s.read)
+    kinds.insert(entry.first);
   char line[256];
   std::snprintf(line, sizeof line, "%-12s %8s %10s %8s %8s %16s\n", "kind", "read", "translated", "refused",
                 "skipped", "length");
@@ -111,7 +123,8 @@ void WriteTable(std::ostream& out, const DemoSummary& s) {
   for (const std::string& kind : kinds) {
     const long counts[4] = {Get(s.read, kind), Get(s.translated, kind), Get(s.refused, kind),
                             Get(s.skipped, kind)};
-    for (int i = 0; i < 4; ++i) totals[i] += counts[i];
+    for (int i = 0; i < 4; ++i)
+      totals[i] += counts[i];
     auto length = s.length.find(kind);
     std::string lengthText = length == s.length.end() ? "-" : Number(length->second);
     if (length != s.length.end()) {

@@ -1,8 +1,8 @@
 // DemoTranslator.cpp - from DXF entities to modeler bodies, traced.
 #include "DemoTranslator.h"
 
-#include <chrono>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -26,13 +26,27 @@ const char* const kCatalog = "XlatorDemoMessages";
 struct Vec {
   double x = 0, y = 0, z = 0;
 };
-Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vec operator*(double k, Vec a) { return {k * a.x, k * a.y, k * a.z}; }
-double Dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Vec Cross(Vec a, Vec b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-double Norm(Vec a) { return std::sqrt(Dot(a, a)); }
-Vec FromArray(const double p[3]) { return {p[0], p[1], p[2]}; }
+Vec operator+(Vec a, Vec b) {
+  return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+Vec operator-(Vec a, Vec b) {
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+Vec operator*(double k, Vec a) {
+  return {k * a.x, k * a.y, k * a.z};
+}
+double Dot(Vec a, Vec b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+Vec Cross(Vec a, Vec b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+double Norm(Vec a) {
+  return std::sqrt(Dot(a, a));
+}
+Vec FromArray(const double p[3]) {
+  return {p[0], p[1], p[2]};
+}
 
 Vec Place(const DxfTransform& t, Vec p) {
   const double in[3] = {p.x, p.y, p.z};
@@ -46,8 +60,12 @@ Vec PlaceLinear(const DxfTransform& t, Vec v) {
   t.ApplyLinear(in, out);
   return FromArray(out);
 }
-GYRMathPoint Point(Vec p) { return GYRMathPoint(p.x, p.y, p.z); }
-GYRMathVector Vector(Vec v) { return GYRMathVector(v.x, v.y, v.z); }
+GYRMathPoint Point(Vec p) {
+  return GYRMathPoint(p.x, p.y, p.z);
+}
+GYRMathVector Vector(Vec v) {
+  return GYRMathVector(v.x, v.y, v.z);
+}
 
 // c + u cos t + v sin t for t from t0 to t1 > t0: circles, arcs, bulges and
 // ellipses alike, so that any placement (a non-uniform or mirroring scale of a
@@ -193,7 +211,8 @@ private:
       if (e.geometry == DxfGeometry::Arc) {
         arc.t0 = e.angle1 * kPi / 180;
         arc.t1 = e.angle2 * kPi / 180;
-        while (arc.t1 <= arc.t0) arc.t1 += 2 * kPi;
+        while (arc.t1 <= arc.t0)
+          arc.t1 += 2 * kPi;
       } else {
         arc.t1 = 2 * kPi;
       }
@@ -210,7 +229,8 @@ private:
       ellipse.v = (e.ratio / Norm(n)) * Cross(n, ellipse.u);
       ellipse.t0 = e.angle1;
       ellipse.t1 = e.angle2;
-      while (ellipse.t1 <= ellipse.t0) ellipse.t1 += 2 * kPi;
+      while (ellipse.t1 <= ellipse.t0)
+        ellipse.t1 += 2 * kPi;
       curves.push_back(Guarded([&] { return MakeConic(_factory, ellipse, placement); }, line));
       break;
     }
@@ -238,7 +258,8 @@ private:
     std::vector<GYRCurve*> curves;
     Segments(e, t, placement, curves, line);
     GYRListPtrGYRCurve list;
-    for (GYRCurve* curve : curves) list.Append(curve);
+    for (GYRCurve* curve : curves)
+      list.Append(curve);
 
     // The hook line of the body factory belongs to the full dump of a selected entity.
     const bool full = Selected(e);
@@ -253,7 +274,8 @@ private:
     ++_summary.bodies;
     _bodies.AppendGeom(body);
     double length = 0;
-    for (GYRCurve* curve : curves) length += GYRXlatorLengthGeomTool::GetCurveLength(curve, nullptr);
+    for (GYRCurve* curve : curves)
+      length += GYRXlatorLengthGeomTool::GetCurveLength(curve, nullptr);
     _summary.length[e.kind] += length;
     AddStrTypTag(body, line, " body ", nullptr);
     // One curve is dumped on the entity's own line, several on a line each.
@@ -320,7 +342,8 @@ private:
     }
     GYRBody* body = nullptr;
     if (point)
-      XlatorCreateBody(&_factory, &_topData, point, body, Selected(e) ? &_trace : nullptr, _head.ConvertToChar());
+      XlatorCreateBody(&_factory, &_topData, point, body, Selected(e) ? &_trace : nullptr,
+                       _head.ConvertToChar());
     if (!body) {
       Refuse(e, {}, line);
       return;
@@ -367,7 +390,8 @@ std::string Stem(const std::string& input, bool inFolder) {
   const std::string ext = ".dxf";
   if (stem.size() > ext.size()) {
     std::string tail = stem.substr(stem.size() - ext.size());
-    for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : tail)
+      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (tail == ext) stem.resize(stem.size() - ext.size());
   }
   for (char& c : stem)
@@ -383,8 +407,8 @@ std::string SaveText(const std::string& name, const std::string& directory, cons
   const char* const prefix = "xlator_demo_";
   XlatorSaveQ7Text(name.c_str(), prefix, directory.c_str(), text);
   const char* record = GYRCX_NRVD::GetRecordDirectory();
-  return std::string(record ? record : directory.c_str()) + "/" + prefix + name + "_" + std::to_string(++saves) +
-         ".txt";
+  return std::string(record ? record : directory.c_str()) + "/" + prefix + name + "_" +
+         std::to_string(++saves) + ".txt";
 }
 
 void CheckAccounts(const DemoSummary& s) {
@@ -410,7 +434,8 @@ void Translate(const std::string& path, const DemoOptions& options, GYRXlatorToo
   AddStr(head, "xlator_demo : %s\n", path.c_str());
   trace.PrintCUS(head);
   variables.TraceEnvs_CStr(&trace, "xlator_demo variables");
-  if (GYRXlatorVars* libraryVariables = GYRXlatorVars::Get_GYRXlatorVars()) libraryVariables->XTraceEnvs(&trace);
+  if (GYRXlatorVars* libraryVariables = GYRXlatorVars::Get_GYRXlatorVars())
+    libraryVariables->XTraceEnvs(&trace);
 
   DxfDrawing drawing;
   std::string error;

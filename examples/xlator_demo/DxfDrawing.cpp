@@ -127,7 +127,8 @@ private:
     if (!_closed) return nullptr;
     _closed->geometry = geometry;
     if (const DL_Extrusion* e = getExtrusion())
-      for (int i = 0; i < 3; ++i) _closed->extrusion[i] = e->getDirection()[i];
+      for (int i = 0; i < 3; ++i)
+        _closed->extrusion[i] = e->getDirection()[i];
     return _closed;
   }
 
@@ -249,13 +250,16 @@ struct Expander {
 
 void DxfTransform::ApplyLinear(const double in[3], double out[3]) const {
   double r[3];
-  for (int i = 0; i < 3; ++i) r[i] = linear[i][0] * in[0] + linear[i][1] * in[1] + linear[i][2] * in[2];
-  for (int i = 0; i < 3; ++i) out[i] = r[i];
+  for (int i = 0; i < 3; ++i)
+    r[i] = linear[i][0] * in[0] + linear[i][1] * in[1] + linear[i][2] * in[2];
+  for (int i = 0; i < 3; ++i)
+    out[i] = r[i];
 }
 
 void DxfTransform::Apply(const double in[3], double out[3]) const {
   ApplyLinear(in, out);
-  for (int i = 0; i < 3; ++i) out[i] += origin[i];
+  for (int i = 0; i < 3; ++i)
+    out[i] += origin[i];
 }
 
 DxfTransform DxfTransform::FromExtrusion(const double normal[3]) {
@@ -263,7 +267,8 @@ DxfTransform DxfTransform::FromExtrusion(const double normal[3]) {
   double n[3] = {normal[0], normal[1], normal[2]};
   const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
   if (!(length > 0) || (n[0] == 0 && n[1] == 0 && n[2] > 0)) return t;
-  for (double& c : n) c /= length;
+  for (double& c : n)
+    c /= length;
   // Ax = Wy x N when N is near the world Z axis, else Wz x N; Ay = N x Ax.
   double ax[3];
   if (std::fabs(n[0]) < 1.0 / 64 && std::fabs(n[1]) < 1.0 / 64) {
@@ -272,8 +277,10 @@ DxfTransform DxfTransform::FromExtrusion(const double normal[3]) {
     ax[0] = -n[1], ax[1] = n[0], ax[2] = 0;
   }
   const double al = std::sqrt(ax[0] * ax[0] + ax[1] * ax[1] + ax[2] * ax[2]);
-  for (double& c : ax) c /= al;
-  const double ay[3] = {n[1] * ax[2] - n[2] * ax[1], n[2] * ax[0] - n[0] * ax[2], n[0] * ax[1] - n[1] * ax[0]};
+  for (double& c : ax)
+    c /= al;
+  const double ay[3] = {n[1] * ax[2] - n[2] * ax[1], n[2] * ax[0] - n[0] * ax[2],
+                        n[0] * ax[1] - n[1] * ax[0]};
   for (int i = 0; i < 3; ++i) {
     t.linear[i][0] = ax[i];
     t.linear[i][1] = ay[i];

@@ -69,8 +69,8 @@ int main(int argc, char** argv) {
   std::vector<std::string> given;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    const char* variable = arg == "--tolerance" ? "XLATOR_DEMO_TOLERANCE"
-                           : arg == "--select"  ? "XLATOR_DEMO_SELECT"
+    const char* variable = arg == "--tolerance"   ? "XLATOR_DEMO_TOLERANCE"
+                           : arg == "--select"    ? "XLATOR_DEMO_SELECT"
                            : arg == "--trace-dir" ? "GYRTraceDir"
                                                   : nullptr;
     if (variable) {
@@ -120,7 +120,8 @@ int main(int argc, char** argv) {
   std::error_code ec;
   fs::create_directories(options.outputDirectory, ec);
   if (!fs::is_directory(options.outputDirectory, ec)) {
-    std::fprintf(stderr, "xlator_demo: cannot make the trace directory %s\n", options.outputDirectory.c_str());
+    std::fprintf(stderr, "xlator_demo: cannot make the trace directory %s\n",
+                 options.outputDirectory.c_str());
     return 1;
   }
   // The modeler's native files go beside the traces unless its own variable says otherwise.
@@ -128,16 +129,17 @@ int main(int argc, char** argv) {
 
   if (given.empty()) given.push_back(XLATOR_DEMO_DATA "/sample.dxf");
   std::vector<Input> inputs;
-  for (const std::string& g : given) Collect(g, inputs);
-  const bool progress = ::isatty(2) && std::any_of(inputs.begin(), inputs.end(), [](const Input& in) {
-                          return in.inFolder;
-                        });
+  for (const std::string& g : given)
+    Collect(g, inputs);
+  const bool progress =
+      ::isatty(2) && std::any_of(inputs.begin(), inputs.end(), [](const Input& in) { return in.inFolder; });
 
   int status = 0;
   DemoSummary total;
   std::vector<std::string> files;
   for (std::size_t i = 0; i < inputs.size(); ++i) {
-    if (progress) std::fprintf(stderr, "\r[%zu/%zu] %s\033[K", i + 1, inputs.size(), inputs[i].display.c_str());
+    if (progress)
+      std::fprintf(stderr, "\r[%zu/%zu] %s\033[K", i + 1, inputs.size(), inputs[i].display.c_str());
     DemoSummary summary;
     summary.input = inputs[i].display;
     options.inFolder = inputs[i].inFolder;
@@ -158,7 +160,8 @@ int main(int argc, char** argv) {
       const std::map<std::string, long>* maps[4] = {&summary.read, &summary.translated, &summary.refused,
                                                     &summary.skipped};
       for (int m = 0; m < 4; ++m)
-        for (const auto& entry : *maps[m]) counts[m] += entry.second;
+        for (const auto& entry : *maps[m])
+          counts[m] += entry.second;
       std::printf("%s: read %ld, translated %ld, refused %ld, skipped %ld, bodies %ld%s%s\n",
                   summary.input.c_str(), counts[0], counts[1], counts[2], counts[3], summary.bodies,
                   summary.error.empty() ? "" : ", error: ", summary.error.c_str());
@@ -169,7 +172,8 @@ int main(int argc, char** argv) {
     std::printf("\n%zu input%s\n", inputs.size(), inputs.size() == 1 ? "" : "s");
     WriteTable(std::cout, total);
     std::printf("\nfiles written:\n");
-    for (const std::string& f : files) std::printf("  %s\n", f.c_str());
+    for (const std::string& f : files)
+      std::printf("  %s\n", f.c_str());
   }
   std::cout.flush();
   return status;

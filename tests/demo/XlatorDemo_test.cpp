@@ -75,8 +75,8 @@ struct DemoRun {
 
 DemoRun RunDemo(const std::string& args, const std::string& traceDir) {
   DemoRun run;
-  const std::string command = "GYRTraceDir='" + traceDir + "' GYRNRVDDir='" + traceDir + "' '" XLATOR_DEMO_BINARY
-                              "' --json " + args + " 2>/dev/null";
+  const std::string command = "GYRTraceDir='" + traceDir + "' GYRNRVDDir='" + traceDir +
+                              "' '" XLATOR_DEMO_BINARY "' --json " + args + " 2>/dev/null";
   FILE* pipe = ::popen(command.c_str(), "r");
   char buffer[1 << 16];
   while (std::fgets(buffer, sizeof buffer, pipe)) {
@@ -108,7 +108,8 @@ double EllipseArc(double a, double b, double t0, double t1) {
   for (int p = 0; p < panels; ++p)
     for (int k = 0; k < 5; ++k) {
       const double t = t0 + h * (p + 0.5) + 0.5 * h * x[k];
-      sum += w[k] * 0.5 * h * std::sqrt(a * a * std::sin(t) * std::sin(t) + b * b * std::cos(t) * std::cos(t));
+      sum +=
+          w[k] * 0.5 * h * std::sqrt(a * a * std::sin(t) * std::sin(t) + b * b * std::cos(t) * std::cos(t));
     }
   return sum;
 }
@@ -135,7 +136,7 @@ TEST(XlatorDemoShippedDrawing, CountsMatchTheFileWithBlocksExpanded) {
     const char* kind;
     double read, translated, refused, skipped;
   } cases[] = {
-      {"LINE", 5, 5, 0, 0},   {"ARC", 1, 1, 0, 0},     {"CIRCLE", 3, 3, 0, 0}, {"LWPOLYLINE", 3, 2, 1, 0},
+      {"LINE", 5, 5, 0, 0},     {"ARC", 1, 1, 0, 0},     {"CIRCLE", 3, 3, 0, 0}, {"LWPOLYLINE", 3, 2, 1, 0},
       {"POLYLINE", 1, 1, 0, 0}, {"ELLIPSE", 2, 2, 0, 0}, {"POINT", 1, 1, 0, 0},  {"TEXT", 1, 0, 0, 1},
   };
   double read = 0;

@@ -21,7 +21,8 @@ namespace fs = std::filesystem;
 
 std::vector<std::string> FilesIn(const fs::path& dir) {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(dir))
+    names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -33,7 +34,8 @@ protected:
 };
 
 TEST_F(SaveTextCounter, OneTwoThreeThenFour) {
-  for (const char* text : {"a", "b", "c"}) XlatorSaveQ7Text("Same", "P", dir.str().c_str(), GYRUnicodeString(text));
+  for (const char* text : {"a", "b", "c"})
+    XlatorSaveQ7Text("Same", "P", dir.str().c_str(), GYRUnicodeString(text));
   gyrtest::TempDir other;
   XlatorSaveQ7Text(nullptr, nullptr, other.str().c_str(), GYRUnicodeString("d"));
 
@@ -58,9 +60,11 @@ TEST_F(SaveTextCounter, ConcurrentCallsGetDistinctNumbers) {
   for (int t = 0; t < kThreads; ++t)
     threads.emplace_back([this, t] {
       const std::string prefix = "t" + std::to_string(t) + "-";
-      for (int i = 0; i < kCalls; ++i) XlatorSaveQ7Text("C", prefix.c_str(), dir.str().c_str(), GYRUnicodeString(prefix.c_str()));
+      for (int i = 0; i < kCalls; ++i)
+        XlatorSaveQ7Text("C", prefix.c_str(), dir.str().c_str(), GYRUnicodeString(prefix.c_str()));
     });
-  for (std::thread& thread : threads) thread.join();
+  for (std::thread& thread : threads)
+    thread.join();
 
   const std::regex pattern(R"((t[0-9]+-)C_([0-9]+)\.txt)");
   std::map<int, std::string> byNumber;

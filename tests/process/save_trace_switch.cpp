@@ -96,7 +96,8 @@ TEST_F(SaveTraceSwitch, OnStaysOnWhenTheDebugObjectGoesAway) {
   GYRMathDebug::SetDebugForTests(true);
   channel = MakeStdout();
   EXPECT_EQ(Save("again"), Lines("P_again"));
-  for (const char* base : {"P_first", "P_noDebug", "P_inactive", "P_again"}) EXPECT_TRUE(Saved(base)) << base;
+  for (const char* base : {"P_first", "P_noDebug", "P_inactive", "P_again"})
+    EXPECT_TRUE(Saved(base)) << base;
 }
 
 // Run with GYRMathDebug unset: the channel is made with the debug object, which
@@ -121,8 +122,10 @@ TEST_F(SaveTraceSwitch, ConcurrentFirstSaves) {
   const std::string out = StdoutOf([&] {
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t)
-      threads.emplace_back([this, t] { XlatorSaveQ7NRVD(("t" + std::to_string(t)).c_str(), "P", collector); });
-    for (std::thread& thread : threads) thread.join();
+      threads.emplace_back(
+          [this, t] { XlatorSaveQ7NRVD(("t" + std::to_string(t)).c_str(), "P", collector); });
+    for (std::thread& thread : threads)
+      thread.join();
   });
   for (int t = 0; t < kThreads; ++t) {
     const std::string base = "P_t" + std::to_string(t);
@@ -131,7 +134,8 @@ TEST_F(SaveTraceSwitch, ConcurrentFirstSaves) {
     EXPECT_TRUE(Saved(base.c_str()));
   }
   std::size_t geometryLines = 0;
-  for (std::size_t at = 0; (at = out.find("_save_geom_ : 1/1 : TestCurve(T57)\n", at)) != std::string::npos; ++at)
+  for (std::size_t at = 0; (at = out.find("_save_geom_ : 1/1 : TestCurve(T57)\n", at)) != std::string::npos;
+       ++at)
     ++geometryLines;
   EXPECT_EQ(geometryLines, static_cast<std::size_t>(kThreads));
 }

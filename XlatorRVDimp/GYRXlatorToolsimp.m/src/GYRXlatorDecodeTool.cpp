@@ -218,5 +218,9 @@ int Get_XlatorDecodeData_PosDecoded(const XlatorDecodeData& data) {
   return data.PosDecoded;
 }
 
-GYRXlatorDecodeTool& GYRXlatorDecodeTool::operator=(const GYRXlatorDecodeTool&) { return *this; }
-GYRXlatorDecodeTool& GYRXlatorDecodeTool::operator=(GYRXlatorDecodeTool&&) noexcept { return *this; }
+GYRXlatorDecodeTool& GYRXlatorDecodeTool::operator=(const GYRXlatorDecodeTool&) {
+  return *this;
+}
+GYRXlatorDecodeTool& GYRXlatorDecodeTool::operator=(GYRXlatorDecodeTool&&) noexcept {
+  return *this;
+}

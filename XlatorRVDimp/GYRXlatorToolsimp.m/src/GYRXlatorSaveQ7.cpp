@@ -105,7 +105,8 @@ void GYRXlatorSaveQ7Collector::Grow() {
   int capacity = kDefaultCapacity;
   if (_capacity > 0) capacity = _capacity > INT_MAX / 2 ? INT_MAX : 2 * _capacity;
   auto elements = std::make_unique<Slot[]>(static_cast<std::size_t>(capacity));
-  for (int i = 0; i < _count; ++i) elements[i] = std::move(_elements[i]);
+  for (int i = 0; i < _count; ++i)
+    elements[i] = std::move(_elements[i]);
   _elements = std::move(elements);
   _capacity = capacity;
 }

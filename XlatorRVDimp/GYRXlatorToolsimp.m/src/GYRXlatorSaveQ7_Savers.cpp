@@ -83,7 +83,8 @@ void XlatorSaveQ7NRVD(const char* name, const char* prefix, const GYRXlatorSaveQ
     saver->SaveObjects(objects, "", nullptr, 0);
 }
 
-void XlatorSaveQ7Text(const char* name, const char* prefix, const char* directory, const GYRUnicodeString& text) {
+void XlatorSaveQ7Text(const char* name, const char* prefix, const char* directory,
+                      const GYRUnicodeString& text) {
   const char* folder = GYRCX_NRVD::GetRecordDirectory();
   if (!folder) folder = directory ? directory : "/tmp";
   const int number = textFileCounter.fetch_add(1, std::memory_order_relaxed) + 1;

@@ -12,6 +12,7 @@ unsigned char GYRXlatorToolsEnvs::_static_Perform_GYRGetEnv = 1;
 namespace {
 
 constexpr int kColumns = 6;
+constexpr int kWidths = 2 * kColumns; // an active and a passive width per column
 
 enum Kind { kTextNoDefault = 0, kTextDefault = 1, kInt = 2, kDouble = 3 };
 
@@ -109,8 +110,8 @@ GYRXlatorToolsEnvs& GYRXlatorToolsEnvs::operator=(const GYRXlatorToolsEnvs& othe
   }
   std::unique_ptr<int[]> lmax;
   if (other._lmaxAP) {
-    lmax.reset(new int[2 * kColumns]);
-    for (int i = 0; i < 2 * kColumns; ++i)
+    lmax.reset(new int[kWidths]);
+    for (int i = 0; i < kWidths; ++i)
       lmax[i] = other._lmaxAP[i];
   }
   _table = std::move(table);
@@ -223,8 +224,8 @@ std::unique_ptr<GYRXlatorToolsEnvElem[]> GYRXlatorToolsEnvs::AllocTPB(int n) {
 }
 
 void GYRXlatorToolsEnvs::AllocTLmaxAP() {
-  _lmaxAP.reset(new int[2 * kColumns]);
-  for (int i = 0; i < 2 * kColumns; ++i)
+  _lmaxAP.reset(new int[kWidths]);
+  for (int i = 0; i < kWidths; ++i)
     _lmaxAP[i] = -1;
 }
 
@@ -283,5 +284,9 @@ int GYRXlatorToolsEnvs::GetActiveNotStandard() const {
   return Count(IsActiveNotStandard);
 }
 
-int GYRXlatorToolsEnvs::IsActive() const { return _activeSwitch; }
-double GYRXlatorToolsEnvs::NoDefaultDouble() { return -999999.0; }
+int GYRXlatorToolsEnvs::IsActive() const {
+  return _activeSwitch;
+}
+double GYRXlatorToolsEnvs::NoDefaultDouble() {
+  return -999999.0;
+}

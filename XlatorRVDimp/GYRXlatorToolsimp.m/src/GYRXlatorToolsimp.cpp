@@ -1,3 +1,5 @@
 #include "GYRXlatorToolsimp.h"
 
-int MORVANE_TRB7_INTERNAL_GYRXlatorToolsimp() { return 1; }
+int MORVANE_TRB7_INTERNAL_GYRXlatorToolsimp() {
+  return 1;
+}

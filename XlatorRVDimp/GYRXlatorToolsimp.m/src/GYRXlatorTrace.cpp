@@ -216,8 +216,18 @@ GYRXlatorTrace* GYRXlatorTrace::GetXlatorTrace(GYRXlatorTraceType type) {
   return IsSlot(type) ? currentTraces[type] : nullptr;
 }
 
-GYRTrace* GYRXlatorTrace::GetSysTrace() const { return _sysTrace.get(); }
-const GYRUnicodeString& GYRXlatorTrace::GetRefCUSTraceNameConst() const { return _traceName; }
-const GYRUnicodeString& GYRXlatorTrace::GetRefCUSFullConst() const { return _fullName; }
-const char* GYRXlatorTrace::GetTraceName() const { return _traceName.ConvertToChar(); }
-GYRXlatorTraceType GYRXlatorTrace::GetTraceType() const { return _type; }
+GYRTrace* GYRXlatorTrace::GetSysTrace() const {
+  return _sysTrace.get();
+}
+const GYRUnicodeString& GYRXlatorTrace::GetRefCUSTraceNameConst() const {
+  return _traceName;
+}
+const GYRUnicodeString& GYRXlatorTrace::GetRefCUSFullConst() const {
+  return _fullName;
+}
+const char* GYRXlatorTrace::GetTraceName() const {
+  return _traceName.ConvertToChar();
+}
+GYRXlatorTraceType GYRXlatorTrace::GetTraceType() const {
+  return _type;
+}
