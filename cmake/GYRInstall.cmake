@@ -5,6 +5,9 @@ include(CMakePackageConfigHelpers)
 
 set(GYR_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/GYRXlatorToolsimp)
 
+# The installed libraries find each other beside themselves, wherever the prefix is.
+set_target_properties(GYRXlatorToolsimp GYRModeler GYRSystem PROPERTIES INSTALL_RPATH "$ORIGIN")
+
 install(TARGETS GYRXlatorToolsimp GYRSystem GYRModeler
                 SysCore SysText GeoObjects GeoOps MathCore ModelServices TopoOps
   EXPORT GYRXlatorToolsimpTargets
@@ -32,6 +35,7 @@ install(FILES ${PROJECT_BINARY_DIR}/GYRXlatorToolsimpConfig.cmake
               ${PROJECT_BINARY_DIR}/GYRXlatorToolsimpConfigVersion.cmake
   DESTINATION ${GYR_CMAKE_DIR})
 
+file(RELATIVE_PATH GYR_PC_TO_PREFIX ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_PREFIX})
 configure_file(${PROJECT_SOURCE_DIR}/cmake/GYRXlatorToolsimp.pc.in
   ${PROJECT_BINARY_DIR}/GYRXlatorToolsimp.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/GYRXlatorToolsimp.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
