@@ -27,33 +27,15 @@
 #include "GYRTestSupport.h"
 #include "GYRTopData.h"
 #include "GYRXlatorBodyFactory.h"
+#include "GYRXlatorTestScopes.h"
 #include "GYRXlatorTrace.h"
 #include "RVDTkCompatCtx.h"
 
 namespace {
 
+using gyrtest::ScopedTraceModes;
+
 constexpr int kInputs = 3; // points, curves, p-curves and surfaces per world
-
-// The trace modes of these tests (NOTAG off, NOREF on), restored afterwards.
-class ScopedTraceModes {
-public:
-  ScopedTraceModes()
-      : _noref(GYRXlatorTraceModeNOREFget()), _notag(GYRXlatorTraceModeNOTAGget()),
-        _noadr(GYRXlatorTraceModeNOADRget()) {
-    GYRXlatorTraceModeNOREFset(1);
-    GYRXlatorTraceModeNOTAGset(0);
-  }
-  ~ScopedTraceModes() {
-    GYRXlatorTraceModeNOREFset(_noref);
-    GYRXlatorTraceModeNOTAGset(_notag);
-    GYRXlatorTraceModeNOADRset(_noadr);
-  }
-  ScopedTraceModes(const ScopedTraceModes&) = delete;
-  ScopedTraceModes& operator=(const ScopedTraceModes&) = delete;
-
-private:
-  unsigned char _noref, _notag, _noadr;
-};
 
 // Fresh inputs in a fresh factory: points, curves joined end to end, p-curves
 // joined end to end on a plane, parallel planes, one point geometry and one

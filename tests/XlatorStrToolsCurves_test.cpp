@@ -15,41 +15,14 @@
 #include "GYRModelerFaults.h"
 #include "GYRUnicodeString.h"
 #include "GYRXlatorStrTools.h"
+#include "GYRXlatorTestScopes.h"
 #include "GYRXlatorTrace.h"
 #include "RVDTkCompatCtx.h"
 
 namespace {
 
-// The trace modes of the documented examples (NOTAG off, NOREF on) for one
-// scope; the previous modes come back after it.
-class ScopedExampleModes {
-public:
-  ScopedExampleModes()
-      : _noref(GYRXlatorTraceModeNOREFget()), _noadr(GYRXlatorTraceModeNOADRget()),
-        _notag(GYRXlatorTraceModeNOTAGget()) {
-    GYRXlatorTraceModeNOREFset(1);
-    GYRXlatorTraceModeNOTAGset(0);
-  }
-  ~ScopedExampleModes() {
-    GYRXlatorTraceModeNOREFset(_noref);
-    GYRXlatorTraceModeNOADRset(_noadr);
-    GYRXlatorTraceModeNOTAGset(_notag);
-  }
-  ScopedExampleModes(const ScopedExampleModes&) = delete;
-  ScopedExampleModes& operator=(const ScopedExampleModes&) = delete;
-
-private:
-  unsigned char _noref, _noadr, _notag;
-};
-
-// A point-3D format function registered for one scope; the default comes back after it.
-class ScopedPoint3DFmt {
-public:
-  explicit ScopedPoint3DFmt(XlatorPoint3DFmtFct function) { Xlator_Set_XlatorPoint3DFmtFct(function); }
-  ~ScopedPoint3DFmt() { Xlator_Set_XlatorPoint3DFmtFct(nullptr); }
-  ScopedPoint3DFmt(const ScopedPoint3DFmt&) = delete;
-  ScopedPoint3DFmt& operator=(const ScopedPoint3DFmt&) = delete;
-};
+using gyrtest::ScopedPoint3DFmt;
+using gyrtest::ScopedTraceModes;
 
 const char* AngleBracketFmt() {
   return "<%.2f %.2f %.2f>";
@@ -80,7 +53,7 @@ protected:
     return _factory.CreatePCircle(_plane, GYRSurParam(0, 0), 1.0, 0.0, std::acos(-1.0) / 2);
   }
 
-  ScopedExampleModes _modes;
+  ScopedTraceModes _modes;
   GYRGeoFactory _factory;
   GYRLine* _line = nullptr;
   GYRPlane* _plane = nullptr;

@@ -18,41 +18,14 @@
 #include "GYRSurParam.h"
 #include "GYRUnicodeString.h"
 #include "GYRXlatorStrTools.h"
+#include "GYRXlatorTestScopes.h"
 #include "GYRXlatorTrace.h"
 #include "XlatorStrToolsTestObjects.h"
 
 namespace {
 
-// The three trace modes for one scope; the previous modes come back after it.
-class ScopedTraceModes {
-public:
-  ScopedTraceModes(unsigned char noref, unsigned char noadr, unsigned char notag)
-      : _noref(GYRXlatorTraceModeNOREFget()), _noadr(GYRXlatorTraceModeNOADRget()),
-        _notag(GYRXlatorTraceModeNOTAGget()) {
-    Set(noref, noadr, notag);
-  }
-  ~ScopedTraceModes() { Set(_noref, _noadr, _notag); }
-  ScopedTraceModes(const ScopedTraceModes&) = delete;
-  ScopedTraceModes& operator=(const ScopedTraceModes&) = delete;
-
-  static void Set(unsigned char noref, unsigned char noadr, unsigned char notag) {
-    GYRXlatorTraceModeNOREFset(noref);
-    GYRXlatorTraceModeNOADRset(noadr);
-    GYRXlatorTraceModeNOTAGset(notag);
-  }
-
-private:
-  unsigned char _noref, _noadr, _notag;
-};
-
-// A point-3D format function registered for one scope.
-class ScopedPoint3DFmt {
-public:
-  explicit ScopedPoint3DFmt(XlatorPoint3DFmtFct function) { Xlator_Set_XlatorPoint3DFmtFct(function); }
-  ~ScopedPoint3DFmt() { Xlator_Set_XlatorPoint3DFmtFct(nullptr); }
-  ScopedPoint3DFmt(const ScopedPoint3DFmt&) = delete;
-  ScopedPoint3DFmt& operator=(const ScopedPoint3DFmt&) = delete;
-};
+using gyrtest::ScopedPoint3DFmt;
+using gyrtest::ScopedTraceModes;
 
 // What the trace modes are during a case: 1 on, 0 off.
 struct Modes {

@@ -101,9 +101,13 @@ void GYRError::SetMessageText(const char* text) {
   _text = OrEmpty(text);
 }
 
+std::string GYRError::GetText() const {
+  if (!_text.empty()) return _text;
+  return std::string(IsA()) + " " + std::to_string(_id) + " " + _catalog + "." + _messageId;
+}
+
 std::string GYRError::GetMessageText() const {
-  std::string text = _text;
-  if (text.empty()) text = std::string(IsA()) + " " + std::to_string(_id) + " " + _catalog + "." + _messageId;
+  std::string text = GetText();
   if (!_file.empty() || _line != 0) text += " (" + _file + ":" + std::to_string(_line) + ")";
   return text;
 }

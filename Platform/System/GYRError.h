@@ -68,6 +68,9 @@ public:
   // "<class> <id> <catalog>.<message id>"; followed by " (<file>:<line>)" once Setup was made.
   void SetMessageText(const char* text);
   std::string GetMessageText() const;
+  // The message alone, without the source location: what a trace that is diffed
+  // between runs and machines should show.
+  std::string GetText() const;
 
 private:
   unsigned int _id = 0;

@@ -187,7 +187,7 @@ private:
       return make();
     } catch (GYRError::ThrowSmartPtr& handle) {
       GYRError* error = GYRXHContextCxx::CatchBlockProlog(nullptr, 0, handle);
-      AddStr(line, " [segment refused: %s]", error->GetMessageText().c_str());
+      AddStr(line, " [segment refused: %s]", error->GetText().c_str());
       Flush(error);
       return nullptr;
     }

@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
       Translate(inputs[i].path, options, variables, summary);
     } catch (GYRError::ThrowSmartPtr& handle) {
       GYRError* error = handle.Get();
-      summary.error = error->GetMessageText();
+      summary.error = error->GetText();
       status = std::max(status, error->IsAKindOf("GYRXlatorInternalError") ? 2 : 1);
       std::fprintf(stderr, "%sxlator_demo: %s\n", progress ? "\n" : "", summary.error.c_str());
     }
@@ -155,7 +155,7 @@ int main(int argc, char** argv) {
     files.insert(files.end(), summary.files.begin(), summary.files.end());
     if (json) {
       WriteJson(std::cout, summary);
-    } else if (inputs.size() > 1) {
+    } else {
       long counts[4] = {0, 0, 0, 0};
       const std::map<std::string, long>* maps[4] = {&summary.read, &summary.translated, &summary.refused,
                                                     &summary.skipped};

@@ -25,7 +25,8 @@ int main() {
   Init_XlatorDecodeData(data);
   const int found = GYRXlatorDecodeTool::CStrFind_K("i3.k12.n5", 12, data);
   if (found != 12 || Get_XlatorDecodeData_PosDecoded(data) != 2) {
-    std::fprintf(stderr, "xlator_consumer: CStrFind_K gave %d at %d\n", found, Get_XlatorDecodeData_PosDecoded(data));
+    std::fprintf(stderr, "xlator_consumer: CStrFind_K gave %d at %d\n", found,
+                 Get_XlatorDecodeData_PosDecoded(data));
     return 1;
   }
   std::printf("xlator_consumer: %s written, selector decoded\n", trace.GetRefCUSFullConst().ConvertToChar());
