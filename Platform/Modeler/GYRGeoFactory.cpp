@@ -251,7 +251,9 @@ void GYRGeoFactory::SetNextTag(unsigned int tag) noexcept {
 void GYRGeoFactory::Register(GYRGeometry* object, GYRGeometry* owner) {
   try {
     unsigned int tag = NextTag();
-    if (owner) owner->_owned.reserve(owner->_owned.size() + 1);
+    // Room made first, growing geometrically, so that the push_back below cannot throw.
+    if (owner && owner->_owned.size() == owner->_owned.capacity())
+      owner->_owned.reserve(2 * owner->_owned.size() + 4);
     _live.emplace(object, object);
     try {
       _byTag.emplace(tag, object);
