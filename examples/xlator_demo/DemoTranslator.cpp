@@ -139,6 +139,7 @@ public:
     // "(i<ordinal>)(k<handle>) KIND": the head of the entity's trace lines, the
     // body factory's hook line included, and what a selector names.
     GYRUnicodeString line;
+    line.Reserve(256);
     AddStrImplemId(static_cast<GYRUINTPTR>(_ordinal), line);
     AddStrObjectId(Handle(e), line);
     AddStr(line, " %s", e.kind.c_str());
