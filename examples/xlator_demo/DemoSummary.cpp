@@ -108,7 +108,7 @@ void WriteJson(std::ostream& out, const DemoSummary& s) {
     if (i) out << ',';
     JsonString(out, s.files[i]);
   }
-  out << "],\"seconds\":" << Number(s.seconds) << "}\n";
+  out << "]}\n";
 }
 
 void WriteTable(std::ostream& out, const DemoSummary& s) {

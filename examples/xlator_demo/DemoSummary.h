@@ -21,7 +21,8 @@ struct DemoSummary {
 };
 
 // One JSON object on one line: input, read, translated, refused, skipped,
-// length, bodies, error (when there is one), files, seconds.
+// length, bodies, error (when there is one), files. The time is left out, so
+// that the lines of two runs differ only where the translation does.
 void WriteJson(std::ostream& out, const DemoSummary& summary);
 // The table of counts, lengths, bodies and time per kind.
 void WriteTable(std::ostream& out, const DemoSummary& summary);

@@ -9,3 +9,7 @@ gyr_process_test(TraceDirsEmptyTraceDir trace_dirs
   ENV "GYRTraceDir=;ZRB_QTS_OUT=${GYR_TRACE_DIRS}/b;TRACE_EXPECT_DIR=${GYR_TRACE_DIRS}/b")
 gyr_process_test(TraceDirsTmp trace_dirs
   ENV "GYRTraceDir=;ZRB_QTS_OUT=;TRACE_EXPECT_DIR=/tmp")
+# Unset, not merely empty, whatever the environment ctest runs in.
+if(CMAKE_VERSION VERSION_GREATER_EQUAL 3.22)
+  set_tests_properties(TraceDirsQtsOut PROPERTIES ENVIRONMENT_MODIFICATION "GYRTraceDir=unset:")
+endif()
