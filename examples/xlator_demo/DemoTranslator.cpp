@@ -412,6 +412,12 @@ std::string SaveText(const std::string& name, const std::string& directory, cons
          std::to_string(++saves) + ".txt";
 }
 
+// Lists a file the run wrote; one that could not be written is not listed.
+void Written(DemoSummary& summary, const std::string& path) {
+  std::error_code ec;
+  if (!path.empty() && std::filesystem::is_regular_file(path, ec)) summary.files.push_back(path);
+}
+
 void CheckAccounts(const DemoSummary& s) {
   for (const auto& [kind, read] : s.read) {
     auto count = [&](const std::map<std::string, long>& m) {
@@ -430,7 +436,7 @@ void Translate(const std::string& path, const DemoOptions& options, GYRXlatorToo
   const auto start = std::chrono::steady_clock::now();
   const std::string stem = Stem(summary.input, options.inFolder);
   GYRXlatorTrace trace(1, GYRXlatorTraceFile, ("xlator_demo_" + stem + ".trace").c_str());
-  if (trace.IsActive()) summary.files.push_back(trace.GetRefCUSFullConst().ConvertToChar());
+  Written(summary, trace.GetRefCUSFullConst().ConvertToChar());
   GYRUnicodeString head;
   AddStr(head, "xlator_demo : %s\n", path.c_str());
   trace.PrintCUS(head);
@@ -451,14 +457,14 @@ void Translate(const std::string& path, const DemoOptions& options, GYRXlatorToo
     if (translator.Bodies().Size() > 0) {
       XlatorSaveQ7NRVD(name.c_str(), "xlator_demo", translator.Bodies());
       if (GYRCX_NRVD* saver = GYRCX_NRVD::GetDebug(("xlator_demo_" + name).c_str(), "", 0))
-        summary.files.push_back(saver->GetFilePath());
+        Written(summary, saver->GetFilePath());
     }
     if (translator.Refused().Size() > 0) {
       const std::string refused = name + "_refused";
       XlatorSaveQ7NRVD(refused.c_str(), "xlator_demo", translator.Refused());
       if (GYRCX_NRVD* saver = GYRCX_NRVD::GetDebug(("xlator_demo_" + refused).c_str(), "", 0))
-        summary.files.push_back(saver->GetFilePath());
-      summary.files.push_back(SaveText(refused, options.outputDirectory, translator.RefusedText()));
+        Written(summary, saver->GetFilePath());
+      Written(summary, SaveText(refused, options.outputDirectory, translator.RefusedText()));
     }
   }
   summary.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
