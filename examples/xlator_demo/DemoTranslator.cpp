@@ -469,7 +469,8 @@ void Translate(const std::string& path, const DemoOptions& options, GYRXlatorToo
   }
   summary.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   GYRUnicodeString tail;
-  AddStr(tail, "xlator_demo : %ld bodies, %.3f s\n", summary.bodies, summary.seconds);
+  // No time in the trace: two runs of one drawing give the same file.
+  AddStr(tail, "xlator_demo : %ld bodies\n", summary.bodies);
   trace.PrintCUS(tail);
   if (!expanded) RaiseInput(path + ": " + error);
   CheckAccounts(summary);

@@ -170,6 +170,22 @@ TEST(XlatorDemoShippedDrawing, LengthsEqualTheClosedFormsOfTheDxfNumbers) {
   ExpectLength(line, "ELLIPSE", EllipseArc(30, 15, 0, 2 * kPi) + EllipseArc(20, 5, 0.5, 2.5));
 }
 
+// Translators diff their traces between runs: the same drawing must give the
+// same trace file, byte for byte, also with every entity dumped in full.
+TEST(XlatorDemoShippedDrawing, TwoRunsWriteTheSameTrace) {
+  for (const char* options : {"", "--select 'i1.i2.i3.i4.i5.i6.i7.i8.i9.i10.i11.i12.i13.i14.i15.i16.i17' "}) {
+    SCOPED_TRACE(options);
+    gyrtest::TempDir dir;
+    const std::string args = std::string(options) + "'" XLATOR_DEMO_DATA "/sample.dxf'";
+    const std::string path = dir.file("xlator_demo_sample.trace");
+    ASSERT_EQ(RunDemo(args, dir.str()).status, 0);
+    const std::string first = gyrtest::ReadFile(path);
+    ASSERT_EQ(RunDemo(args, dir.str()).status, 0);
+    EXPECT_NE(first.find("(i17)(k277) TEXT layer Notes : not translated\n"), std::string::npos) << first;
+    EXPECT_EQ(first, gyrtest::ReadFile(path));
+  }
+}
+
 // A drawing written by the test: a block of a line and a circle inserted at
 // scale 1 and at scale 2 (rotated), and an INSERT nested in another block.
 std::string BlockDrawing() {
