@@ -3,10 +3,9 @@
 // waits for that answer, and every call gives the result a lone call would.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <thread>
 #include <vector>
 
+#include "GYRTestSupport.h"
 #include "GYRXlatorDecodeTool.h"
 
 namespace {
@@ -32,31 +31,22 @@ Outcome Expected(bool on) {
 void RunFirstCallsTogether(bool on) {
   constexpr int kThreads = 16;
   std::vector<Outcome> outcomes(kThreads);
-  std::atomic<int> waiting{kThreads};
-  std::vector<std::thread> threads;
-  for (int t = 0; t < kThreads; ++t) {
-    threads.emplace_back([&, t] {
-      waiting.fetch_sub(1);
-      while (waiting.load() > 0)
-        std::this_thread::yield();
-      Outcome& o = outcomes[static_cast<std::size_t>(t)];
-      XlatorDecodeData data;
-      Init_XlatorDecodeData(data);
-      data.NbrDecoded = 41;
-      data.PosDecoded = 42;
-      if (t % 2) {
-        GYRXlatorDecodeTool::CStrGetintAfterPrefix("i3.k12.n5", "k", o.value, o.found);
-        o.find = GYRXlatorDecodeTool::CStrFind_K("i3.k12.n5", 12, data);
-      } else {
-        o.find = GYRXlatorDecodeTool::CStrFind_K("i3.k12.n5", 12, data);
-        GYRXlatorDecodeTool::CStrGetintAfterPrefix("i3.k12.n5", "k", o.value, o.found);
-      }
-      o.nbr = Get_XlatorDecodeData_NbrDecoded(data);
-      o.pos = Get_XlatorDecodeData_PosDecoded(data);
-    });
-  }
-  for (std::thread& thread : threads)
-    thread.join();
+  gyrtest::RunTogether(kThreads, [&](int t) {
+    Outcome& o = outcomes[static_cast<std::size_t>(t)];
+    XlatorDecodeData data;
+    Init_XlatorDecodeData(data);
+    data.NbrDecoded = 41;
+    data.PosDecoded = 42;
+    if (t % 2) {
+      GYRXlatorDecodeTool::CStrGetintAfterPrefix("i3.k12.n5", "k", o.value, o.found);
+      o.find = GYRXlatorDecodeTool::CStrFind_K("i3.k12.n5", 12, data);
+    } else {
+      o.find = GYRXlatorDecodeTool::CStrFind_K("i3.k12.n5", 12, data);
+      GYRXlatorDecodeTool::CStrGetintAfterPrefix("i3.k12.n5", "k", o.value, o.found);
+    }
+    o.nbr = Get_XlatorDecodeData_NbrDecoded(data);
+    o.pos = Get_XlatorDecodeData_PosDecoded(data);
+  });
   const Outcome expected = Expected(on);
   for (int t = 0; t < kThreads; ++t) {
     SCOPED_TRACE(t);

@@ -4,10 +4,9 @@
 // its test starts, so that every thread races to make it.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <thread>
 #include <vector>
 
+#include "GYRTestSupport.h"
 #include "GYRXlatorInputError.h"
 #include "GYRXlatorInternalError.h"
 
@@ -19,22 +18,7 @@ constexpr int threadCount = 8;
 template <class X>
 std::vector<GYRMetaClass*> RaceFirstUse() {
   std::vector<GYRMetaClass*> seen(threadCount, nullptr);
-  std::atomic<int> ready{0};
-  std::atomic<bool> go{false};
-  std::vector<std::thread> threads;
-  threads.reserve(threadCount);
-  for (int i = 0; i < threadCount; ++i)
-    threads.emplace_back([&, i] {
-      ready.fetch_add(1);
-      while (!go.load())
-        std::this_thread::yield();
-      seen[static_cast<std::size_t>(i)] = X::MetaObject();
-    });
-  while (ready.load() < threadCount)
-    std::this_thread::yield();
-  go.store(true);
-  for (std::thread& thread : threads)
-    thread.join();
+  gyrtest::RunTogether(threadCount, [&](int t) { seen[static_cast<std::size_t>(t)] = X::MetaObject(); });
   return seen;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GYRMathPoint.h"
+#include "GYRTestSupport.h"
 #include "GYRUnicodeString.h"
 #include "GYRXlatorStrTools.h"
 #include "GYRXlatorStrToolsInternal.h"
@@ -24,28 +25,19 @@ struct Outcome {
 TEST(FmtDefaultPointFormat, FirstUseFromManyThreads) {
   constexpr int kThreads = 16;
   std::vector<Outcome> outcomes(kThreads);
-  std::atomic<int> waiting{kThreads};
-  std::vector<std::thread> threads;
-  for (int t = 0; t < kThreads; ++t) {
-    threads.emplace_back([&, t] {
-      waiting.fetch_sub(1);
-      while (waiting.load() > 0)
-        std::this_thread::yield();
-      Outcome& o = outcomes[static_cast<std::size_t>(t)];
-      GYRUnicodeString s;
-      // Half the threads reach the default through AddStrPoint, half directly.
-      if (t % 2) {
-        AddStrPoint(GYRMathPoint(1, 2.5, -3), s, " : S");
-        o.format = XlatorDefaultPoint3DFmt();
-      } else {
-        o.format = XlatorDefaultPoint3DFmt();
-        AddStrPoint(GYRMathPoint(1, 2.5, -3), s, " : S");
-      }
-      o.text = s.ConvertToChar();
-    });
-  }
-  for (std::thread& thread : threads)
-    thread.join();
+  gyrtest::RunTogether(kThreads, [&](int t) {
+    Outcome& o = outcomes[static_cast<std::size_t>(t)];
+    GYRUnicodeString s;
+    // Half the threads reach the default through AddStrPoint, half directly.
+    if (t % 2) {
+      AddStrPoint(GYRMathPoint(1, 2.5, -3), s, " : S");
+      o.format = XlatorDefaultPoint3DFmt();
+    } else {
+      o.format = XlatorDefaultPoint3DFmt();
+      AddStrPoint(GYRMathPoint(1, 2.5, -3), s, " : S");
+    }
+    o.text = s.ConvertToChar();
+  });
   for (int t = 0; t < kThreads; ++t) {
     SCOPED_TRACE(t);
     const Outcome& o = outcomes[static_cast<std::size_t>(t)];

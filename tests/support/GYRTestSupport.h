@@ -3,8 +3,10 @@
 // ScopedEnv sets (or unsets) an environment variable and restores it; TempDir
 // makes a fresh folder under $GYR_TEST_TMPDIR (or the system's temporary folder)
 // and removes it; ReadFile returns a file's bytes; CapturedStream records what a
-// standard stream received while it lives.
+// standard stream received while it lives; RunTogether starts threads that all
+// make their first call at the same moment.
 #pragma once
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +15,8 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <unistd.h>
 
@@ -119,5 +123,24 @@ private:
   int _saved = -1;
   FILE* _file = nullptr;
 };
+
+// Runs body(t) for t = 0 .. count - 1, each on a thread of its own; the
+// threads wait until all of them are running, then start together, so that
+// first uses of once-only state really race. Returns when all have finished.
+template <class Body>
+void RunTogether(int count, Body body) {
+  std::atomic<int> waiting{count};
+  std::vector<std::thread> threads;
+  threads.reserve(static_cast<std::size_t>(count));
+  for (int t = 0; t < count; ++t)
+    threads.emplace_back([&, t] {
+      waiting.fetch_sub(1);
+      while (waiting.load() > 0)
+        std::this_thread::yield();
+      body(t);
+    });
+  for (std::thread& thread : threads)
+    thread.join();
+}
 
 } // namespace gyrtest
