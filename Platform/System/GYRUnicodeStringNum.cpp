@@ -296,6 +296,15 @@ GYRUnicodeString& GYRUnicodeString::BuildFromNum(double value, const char* forma
 }
 
 GYRUnicodeString& GYRUnicodeString::BuildFromNum(GYRUINTPTR value, const char* format) {
+  // Identifiers and tags are rendered with "%ld" on every traced object: plain
+  // decimal, straight away.
+  if (format && (std::strcmp(format, "%ld") == 0 || std::strcmp(format, "%lu") == 0)) {
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const std::size_t n = static_cast<std::size_t>(result.ptr - buffer);
+    AssignMeasured(buffer, n, static_cast<int>(n), true);
+    return *this;
+  }
   Value v{Kind::U64};
   v.u = value;
   const std::string out = Render(v, format);
