@@ -256,6 +256,9 @@ TEST_F(ModelerGeometry, UnusableInputIsRefused) {
     const char* text;
   } cases[] = {
       {"line of one point", [&] { factory.CreateLine(o, o); }, GYRModelerErrBadInput, "same point"},
+      {"line longer than a double",
+       [&] { factory.CreateLine(GYRMathPoint(-1e308, 0, 0), GYRMathPoint(1e308, 0, 0)); },
+       GYRModelerErrBadInput, "too far apart"},
       {"circle radius 0", [&] { factory.CreateCircle(o, z, x, 0.0, 0, 1); }, GYRModelerErrBadInput, "radius"},
       {"circle axis along normal", [&] { factory.CreateCircle(o, z, z, 1.0, 0, 1); }, GYRModelerErrBadInput,
        "parallel"},

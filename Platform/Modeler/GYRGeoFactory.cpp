@@ -107,8 +107,12 @@ GYRLine* GYRGeoFactory::CreateLine(const GYRMathPoint& start, const GYRMathPoint
   PointOrRaise(op, "start", start);
   PointOrRaise(op, "end", end);
   V3 direction = gyrmodeler::ToV3(end) - gyrmodeler::ToV3(start);
-  if (!(gyrmodeler::Norm(direction) > 0.0))
-    GYR_MODELER_RAISEF(GYRModelerErrBadInput, op, "start and end are the same point");
+  const double length = gyrmodeler::Norm(direction);
+  if (!(length > 0.0)) GYR_MODELER_RAISEF(GYRModelerErrBadInput, op, "start and end are the same point");
+  // Finite ends can still lie farther apart than a double holds: such a line
+  // would evaluate to infinities and NaNs.
+  if (!std::isfinite(length))
+    GYR_MODELER_RAISEF(GYRModelerErrBadInput, op, "start and end are too far apart");
   return Adopt(new GYRLine(start, gyrmodeler::ToVector(direction)), nullptr);
 }
 

@@ -1,6 +1,7 @@
 // DemoSummary.cpp - JSON lines and tables of xlator_demo's summaries.
 #include "DemoSummary.h"
 
+#include <cmath>
 #include <cstdio>
 #include <set>
 
@@ -40,6 +41,8 @@ void JsonString(std::ostream& out, const std::string& text) {
 }
 
 std::string Number(double value) {
+  // JSON has no infinity and no NaN.
+  if (!std::isfinite(value)) return "null";
   char text[32];
   std::snprintf(text, sizeof text, "%.17g", value);
   return text;

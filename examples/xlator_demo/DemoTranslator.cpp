@@ -412,6 +412,12 @@ std::string SaveText(const std::string& name, const std::string& directory, cons
          std::to_string(++saves) + ".txt";
 }
 
+bool HasGeometry(const GYRXlatorSaveQ7Collector& collector) {
+  for (int i = 0; i < collector.Size(); ++i)
+    if (collector.GetGeometry(i)) return true;
+  return false;
+}
+
 // Lists a file the run wrote; one that could not be written is not listed.
 void Written(DemoSummary& summary, const std::string& path) {
   std::error_code ec;
@@ -462,8 +468,9 @@ void Translate(const std::string& path, const DemoOptions& options, GYRXlatorToo
     if (translator.Refused().Size() > 0) {
       const std::string refused = name + "_refused";
       XlatorSaveQ7NRVD(refused.c_str(), "xlator_demo", translator.Refused());
-      if (GYRCX_NRVD* saver = GYRCX_NRVD::GetDebug(("xlator_demo_" + refused).c_str(), "", 0))
-        Written(summary, saver->GetFilePath());
+      // The native file is written only when a refused entity kept a curve.
+      GYRCX_NRVD* saver = GYRCX_NRVD::GetDebug(("xlator_demo_" + refused).c_str(), "", 0);
+      if (saver && HasGeometry(translator.Refused())) Written(summary, saver->GetFilePath());
       Written(summary, SaveText(refused, options.outputDirectory, translator.RefusedText()));
     }
   }

@@ -246,6 +246,35 @@ TEST(XlatorDemoInputs, AFolderIsSearchedRecursivelyAndNamedRelativeToIt) {
   EXPECT_EQ(run.lines[1].strings.at("input"), "sub/b.DXF");
 }
 
+// Entities whose numbers the modeler cannot take: each is refused (or, for
+// what the demo never translates, skipped), traced, counted, and nothing else
+// is lost.
+TEST(XlatorDemoInputs, DegenerateEntitiesAreRefusedOneByOne) {
+  gyrtest::TempDir dir;
+  const std::string path = dir.file("degenerate.dxf");
+  std::ofstream(path) << "0\nSECTION\n2\nENTITIES\n"
+                         "0\nCIRCLE\n5\nA1\n8\n0\n10\n0.0\n20\n0.0\n30\n0.0\n40\n0.0\n"
+                         "0\nARC\n5\nA2\n8\n0\n10\nnan\n20\n0.0\n30\n0.0\n40\n1.0\n50\n0.0\n51\n90.0\n"
+                         "0\nELLIPSE\n5\nA3\n8\n0\n10\n0.0\n20\n0.0\n30\n0.0\n11\n1.0\n21\n0.0\n31\n0.0\n"
+                         "40\n0.0\n41\n0.0\n42\n6.283185307179586\n"
+                         "0\nLINE\n5\nA4\n8\n0\n10\n1e308\n20\n0.0\n30\n0.0\n11\n-1e308\n21\n0.0\n31\n0.0\n"
+                         "0\nLWPOLYLINE\n5\nA5\n8\n0\n90\n1\n70\n1\n10\n3.0\n20\n3.0\n42\n1e300\n"
+                         "0\nLINE\n5\nA6\n8\n0\n10\n0.0\n20\n0.0\n30\n0.0\n11\n2.0\n21\n0.0\n31\n0.0\n"
+                         "0\nENDSEC\n0\nEOF\n";
+  const DemoRun run = RunDemo("'" + path + "'", dir.str());
+  ASSERT_EQ(run.status, 0) << run.out;
+  ASSERT_EQ(run.lines.size(), 1u);
+  const Line& line = run.lines[0];
+  for (const char* kind : {"CIRCLE", "ARC", "ELLIPSE", "LWPOLYLINE"}) {
+    SCOPED_TRACE(kind);
+    EXPECT_EQ(Count(line, "read", kind), 1);
+    EXPECT_EQ(Count(line, "translated", kind) + Count(line, "refused", kind), 1);
+  }
+  EXPECT_EQ(Count(line, "read", "LINE"), 2);
+  EXPECT_GE(Count(line, "translated", "LINE"), 1) << "the sound line is translated whatever precedes it";
+  ExpectLength(line, "LINE", Count(line, "translated", "LINE") == 1 ? 2.0 : 2.0 + 2e308);
+}
+
 // The drawings of the package librecad-data, which none of us drew: every
 // entity accounted for, no error, no crash.
 TEST(XlatorDemoLibrary, EveryEntityOfTheLibreCadLibraryIsAccountedFor) {
