@@ -270,9 +270,14 @@ TEST(XlatorDemoInputs, DegenerateEntitiesAreRefusedOneByOne) {
     EXPECT_EQ(Count(line, "read", kind), 1);
     EXPECT_EQ(Count(line, "translated", kind) + Count(line, "refused", kind), 1);
   }
+  // Zero radius, zero ratio, a closed polyline of one vertex: nothing to make.
+  for (const char* kind : {"CIRCLE", "ELLIPSE", "LWPOLYLINE"})
+    EXPECT_EQ(Count(line, "refused", kind), 1) << kind;
+  // The line whose length overflows a double is refused; the sound one is translated.
   EXPECT_EQ(Count(line, "read", "LINE"), 2);
-  EXPECT_GE(Count(line, "translated", "LINE"), 1) << "the sound line is translated whatever precedes it";
-  ExpectLength(line, "LINE", Count(line, "translated", "LINE") == 1 ? 2.0 : 2.0 + 2e308);
+  EXPECT_EQ(Count(line, "translated", "LINE"), 1);
+  EXPECT_EQ(Count(line, "refused", "LINE"), 1);
+  ExpectLength(line, "LINE", 2.0);
 }
 
 // The drawings of the package librecad-data, which none of us drew: every
