@@ -4,6 +4,7 @@
 // the other inputs are still translated.
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <string>
@@ -244,6 +245,30 @@ TEST(XlatorDemoInputs, AFolderIsSearchedRecursivelyAndNamedRelativeToIt) {
   ASSERT_EQ(run.lines.size(), 2u);
   EXPECT_EQ(run.lines[0].strings.at("input"), "a.dxf");
   EXPECT_EQ(run.lines[1].strings.at("input"), "sub/b.DXF");
+}
+
+// On a terminal, translating a folder shows which input is being translated;
+// through a pipe nothing but the summary is written.
+TEST(XlatorDemoInputs, AFolderOnATerminalShowsProgress) {
+  if (std::system("command -v script >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "no script(1) to make a terminal";
+  gyrtest::TempDir dir;
+  std::filesystem::create_directories(dir.path() / "in");
+  std::ofstream(dir.file("in/a.dxf")) << BlockDrawing();
+  std::ofstream(dir.file("in/b.dxf")) << BlockDrawing();
+  const std::string log = dir.file("terminal.log");
+  const std::string command = "GYRTraceDir='" + dir.str() +
+                              "' script -qec \"'" XLATOR_DEMO_BINARY "' --json '" + dir.file("in") + "'\" '" +
+                              log + "' </dev/null >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string text = gyrtest::ReadFile(log);
+  EXPECT_NE(text.find("[1/2] a.dxf"), std::string::npos) << text;
+  EXPECT_NE(text.find("[2/2] b.dxf"), std::string::npos) << text;
+  const std::string errors = dir.file("stderr.log");
+  const std::string piped = "GYRTraceDir='" + dir.str() + "' '" XLATOR_DEMO_BINARY "' --json '" +
+                            dir.file("in") + "' >/dev/null 2>'" + errors + "'";
+  ASSERT_EQ(std::system(piped.c_str()), 0);
+  EXPECT_EQ(gyrtest::ReadFile(errors), "");
 }
 
 // Entities whose numbers the modeler cannot take: each is refused (or, for
