@@ -129,14 +129,10 @@ void WriteTable(std::ostream& out, const DemoSummary& s) {
     for (int i = 0; i < 4; ++i)
       totals[i] += counts[i];
     auto length = s.length.find(kind);
-    std::string lengthText = length == s.length.end() ? "-" : Number(length->second);
-    if (length != s.length.end()) {
-      char fixed[40];
-      std::snprintf(fixed, sizeof fixed, "%.6f", length->second);
-      lengthText = fixed;
-    }
+    char lengthText[40] = "-";
+    if (length != s.length.end()) std::snprintf(lengthText, sizeof lengthText, "%.6f", length->second);
     std::snprintf(line, sizeof line, "%-12s %8ld %10ld %8ld %8ld %16s\n", kind.c_str(), counts[0], counts[1],
-                  counts[2], counts[3], lengthText.c_str());
+                  counts[2], counts[3], lengthText);
     out << line;
   }
   std::snprintf(line, sizeof line, "%-12s %8ld %10ld %8ld %8ld\n", "total", totals[0], totals[1], totals[2],
