@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "GYRContainer.h"
+#include "GYRContainerAllocator.h"
 #include "GYRDomain.h"
 #include "GYRGeometry.h"
 #include "GYRVertex.h"
@@ -63,5 +64,5 @@ private:
   int _flags;
   std::string _name;
   bool _completed = false;
-  std::vector<GYRGeometryRef<GYRDomain>> _domains;
+  GYRVector<GYRGeometryRef<GYRDomain>> _domains;
 };

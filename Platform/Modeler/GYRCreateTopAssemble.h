@@ -4,7 +4,7 @@
 // domains with new cells on the same curves and surfaces (vertex points are
 // copied), so the input bodies may be removed afterwards.
 #pragma once
-#include <vector>
+#include "GYRContainerAllocator.h"
 
 #include "GYRListPtrGYRBody.h"
 #include "GYRTopOperator.h"
@@ -18,7 +18,7 @@ private:
   GYRTopAssemble(GYRGeoFactory* factory, GYRTopData* topData, const GYRListPtrGYRBody& bodies);
   void Build() override;
 
-  std::vector<GYRGeometryRef<GYRBody>> _bodies;
+  GYRVector<GYRGeometryRef<GYRBody>> _bodies;
 };
 
 // Fault point, operator creation. Raises GYRModelerErrNullArgument for a null

@@ -7,7 +7,7 @@
 // Consecutive edges must meet within the tolerance of GYRTopData.h. The edges
 // use the curves, never own them.
 #pragma once
-#include <vector>
+#include "GYRContainerAllocator.h"
 
 #include "GYRCrvLimits.h"
 #include "GYRCurve.h"
@@ -20,10 +20,10 @@ public:
 private:
   friend GYRTopWire* GYRCreateTopWire(GYRGeoFactory*, GYRTopData*, int, GYRCurve**, GYRCrvLimits*, short*);
   struct Piece;
-  GYRTopWire(GYRGeoFactory* factory, GYRTopData* topData, std::vector<Piece> pieces);
+  GYRTopWire(GYRGeoFactory* factory, GYRTopData* topData, GYRVector<Piece> pieces);
   void Build() override;
 
-  std::vector<Piece> _pieces;
+  GYRVector<Piece> _pieces;
 };
 
 // Fault point, operator creation. The curves (count entries) are copied with

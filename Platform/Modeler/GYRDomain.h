@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "GYRCell.h"
+#include "GYRContainerAllocator.h"
 #include "GYRGeometry.h"
 
 class GYRBody;
@@ -40,5 +41,5 @@ private:
 
   GYRBody* _body; // not counted: the body owns the domain
   int _dimension;
-  std::vector<GYRGeometryRef<GYRCell>> _cells;
+  GYRVector<GYRGeometryRef<GYRCell>> _cells;
 };

@@ -315,7 +315,7 @@ void GYRGeoFactory::Remove(GYRGeometry* object, int) {
 }
 
 void GYRGeoFactory::RemoveTree(GYRGeometry* object) noexcept {
-  std::vector<GYRGeometry*> owned;
+  GYRVector<GYRGeometry*> owned;
   owned.swap(object->_owned);
   for (GYRGeometry* child : owned) {
     child->_owner = nullptr;

@@ -105,8 +105,8 @@ private:
   void RemoveTree(GYRGeometry* object) noexcept;
   unsigned int NextTag();
 
-  std::unordered_map<const GYRGeometry*, GYRGeometry*> _live;
-  std::unordered_map<unsigned int, GYRGeometry*> _byTag;
+  GYRHashMap<const GYRGeometry*, GYRGeometry*> _live;
+  GYRHashMap<unsigned int, GYRGeometry*> _byTag;
   unsigned int _nextTag = 1;
 };
 

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "GYRContainerAllocator.h"
 #include "GYRIRVDObject.h"
 
 class GYRGeoFactory;
@@ -88,7 +89,7 @@ private:
   unsigned int _tag = 0;
   std::string _typeName;
   GYRGeometry* _owner = nullptr;
-  std::vector<GYRGeometry*> _owned; // what Remove takes along; the factory holds their references
+  GYRVector<GYRGeometry*> _owned; // what Remove takes along; the factory holds their references
 };
 
 // A counted reference from one modeler object to another: AddRef when set,

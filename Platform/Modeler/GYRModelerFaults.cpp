@@ -4,7 +4,9 @@
 #include <string>
 
 #include "GYRBaseUnknown.h"
+#include "GYRContainerAllocator.h"
 #include "GYRModelerBuilder.h"
+#include "RVDTkCompatCtx.h"
 
 std::atomic<bool> GYRModelerFaultsArmed{false};
 
@@ -37,8 +39,17 @@ void GYRModelerFaults::FailNextAllocation() noexcept {
   GYRBaseUnknown::FailNextAllocation();
 }
 
+void GYRModelerFaults::FailAllocationAfter(int n) noexcept {
+  GYRContainerAllocations::FailAfter(n);
+}
+
+void GYRModelerFaults::FailNextGuard() noexcept {
+  RVDTkCompatCtx::FailNextSetUp(true);
+}
+
 void GYRModelerFaults::SetCounting(bool on) noexcept {
   counting.store(on, std::memory_order_relaxed);
+  GYRContainerAllocations::SetCounting(on);
   Rearm();
 }
 
@@ -46,11 +57,17 @@ long GYRModelerFaults::FaultPointsPassed() noexcept {
   return passed.load(std::memory_order_relaxed);
 }
 
+long GYRModelerFaults::AllocationsPassed() noexcept {
+  return GYRContainerAllocations::Passed();
+}
+
 void GYRModelerFaults::Reset() noexcept {
   countdown.store(0, std::memory_order_relaxed);
   failOperator.store(false, std::memory_order_relaxed);
   counting.store(false, std::memory_order_relaxed);
   passed.store(0, std::memory_order_relaxed);
+  GYRContainerAllocations::Reset();
+  RVDTkCompatCtx::FailNextSetUp(false);
   Rearm();
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 #include <vector>
 
+#include "GYRContainerAllocator.h"
 #include "GYRGeometry.h"
 #include "GYRPoint.h"
 
@@ -29,5 +30,5 @@ private:
   ~GYRPointGroup() override;
   const char* KindName() const noexcept override { return "GYRPointGroup"; }
 
-  std::vector<GYRGeometryRef<GYRPoint>> _points;
+  GYRVector<GYRGeometryRef<GYRPoint>> _points;
 };

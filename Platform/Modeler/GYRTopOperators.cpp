@@ -176,7 +176,7 @@ struct GYRTopWire::Piece {
   int orientation;
 };
 
-GYRTopWire::GYRTopWire(GYRGeoFactory* factory, GYRTopData* topData, std::vector<Piece> pieces)
+GYRTopWire::GYRTopWire(GYRGeoFactory* factory, GYRTopData* topData, GYRVector<Piece> pieces)
     : GYRTopOperator(factory, topData), _pieces(std::move(pieces)) {}
 
 GYRTopWire::~GYRTopWire() = default;
@@ -188,7 +188,7 @@ GYRTopWire* GYRCreateTopWire(GYRGeoFactory* factory, GYRTopData* topData, int co
   FactoryOrRaise(op, factory);
   if (count < 1) GYR_MODELER_RAISEF(GYRModelerErrBadInput, op, "the curve count %d is below 1", count);
   if (!curves) GYR_MODELER_NULL(op, "the curve array");
-  std::vector<GYRTopWire::Piece> pieces(static_cast<std::size_t>(count));
+  GYRVector<GYRTopWire::Piece> pieces(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
     GYRCurve* curve = curves[i];
     if (!curve) GYR_MODELER_RAISEF(GYRModelerErrNullArgument, op, "the curve %d is null", i + 1);

@@ -1,4 +1,4 @@
-// GYRCollec.cpp - the index error of the framework's lists.
+// GYRCollec.cpp - the index error of the framework's lists and the container allocation switch.
 #include "GYRCollec.h"
 
 #include <exception>
@@ -18,4 +18,54 @@ void GYRCollecRaiseIndexError(int index, int size) {
   error->SetMessageText(text.c_str());
   error->raise();
   std::terminate(); // GYRInternalError::raise() always throws
+}
+
+// ------------------------------------------------------------------ container allocations
+
+std::atomic<bool> GYRContainerAllocations::_armed{false};
+
+namespace {
+
+std::atomic<int> allocationCountdown{0};
+std::atomic<bool> allocationCounting{false};
+std::atomic<long> allocationsPassed{0};
+
+void RearmAllocations(std::atomic<bool>& armed) noexcept {
+  armed.store(allocationCountdown.load(std::memory_order_relaxed) > 0 ||
+                  allocationCounting.load(std::memory_order_relaxed),
+              std::memory_order_relaxed);
+}
+
+} // namespace
+
+void GYRContainerAllocations::FailAfter(int n) noexcept {
+  allocationCountdown.store(n > 0 ? n : 0, std::memory_order_relaxed);
+  RearmAllocations(_armed);
+}
+
+void GYRContainerAllocations::SetCounting(bool on) noexcept {
+  allocationCounting.store(on, std::memory_order_relaxed);
+  RearmAllocations(_armed);
+}
+
+long GYRContainerAllocations::Passed() noexcept {
+  return allocationsPassed.load(std::memory_order_relaxed);
+}
+
+void GYRContainerAllocations::Reset() noexcept {
+  allocationCountdown.store(0, std::memory_order_relaxed);
+  allocationCounting.store(false, std::memory_order_relaxed);
+  allocationsPassed.store(0, std::memory_order_relaxed);
+  RearmAllocations(_armed);
+}
+
+void GYRContainerAllocations::Check() {
+  if (allocationCounting.load(std::memory_order_relaxed))
+    allocationsPassed.fetch_add(1, std::memory_order_relaxed);
+  int left = allocationCountdown.load(std::memory_order_relaxed);
+  while (left > 0 && !allocationCountdown.compare_exchange_weak(left, left - 1, std::memory_order_relaxed)) {
+  }
+  if (left != 1) return;
+  RearmAllocations(_armed);
+  throw std::bad_alloc();
 }

@@ -4,9 +4,10 @@
 // lists (GYRListValGYRUnicodeString, GYRRawCollint, GYRRawCollPV) and the
 // modeler's pointer lists (GYRListPtr...). A list never owns what its pointer
 // entries point to. An index outside 1..Size() raises a GYRInternalError whose
-// message names the index and the size.
+// message names the index and the size. A list allocates through
+// GYRContainerAllocator, so a test can make its growth fail (std::bad_alloc).
 #pragma once
-#include <vector>
+#include "GYRContainerAllocator.h"
 
 namespace GYRCollec {
 // What RemoveAll does with the list's own storage. Entries are taken out in
@@ -47,7 +48,7 @@ private:
     if (index < 1 || index > Size()) GYRCollecRaiseIndexError(index, Size());
   }
 
-  std::vector<T> _items;
+  GYRVector<T> _items;
 };
 
 // A list of pointers to T; the pointees belong to someone else.

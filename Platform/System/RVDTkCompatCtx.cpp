@@ -1,14 +1,35 @@
 // RVDTkCompatCtx.cpp - the error guard: guard depth, caught errors, rethrow.
 #include "RVDTkCompatCtx.h"
 
+#include <atomic>
 #include <exception>
+#include <new>
+
+#include "GYRInternalError.h"
 
 namespace {
+
 thread_local int guardDepth = 0;
+std::atomic<bool> failNextSetUp{false};
+
+[[noreturn]] void RaiseSetUpFault() {
+  GYRError* error = new GYRInternalError(2, "GuardSetUp", "GYRSystem");
+  if (!error) throw std::bad_alloc();
+  error->SetMessageText("RVDTkCompatCtx: the guard could not be set up (injected fault)");
+  error->Throw(__FILE__, __LINE__);
 }
 
-RVDTkCompatCtx::RVDTkCompatCtx() noexcept {
+} // namespace
+
+RVDTkCompatCtx::RVDTkCompatCtx() {
+  if (failNextSetUp.load(std::memory_order_relaxed) &&
+      failNextSetUp.exchange(false, std::memory_order_relaxed))
+    RaiseSetUpFault();
   ++guardDepth;
+}
+
+void RVDTkCompatCtx::FailNextSetUp(bool on) noexcept {
+  failNextSetUp.store(on, std::memory_order_relaxed);
 }
 RVDTkCompatCtx::~RVDTkCompatCtx() {
   --guardDepth;

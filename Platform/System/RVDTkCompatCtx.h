@@ -3,11 +3,12 @@
 // A guarded region keeps an RVDTkCompatCtx alive across its calls and catches
 // the thrown handle; the caught error is taken with CatchBlockProlog and then
 // either released with Flush (the error is absorbed and execution goes on) or
-// passed on. An error thrown while the guard itself is being set up is passed on
-// with RVDTkCompatCtx::Rethrow.
+// passed on. An error thrown while the guard itself is being set up is not one
+// of the region's: it is passed on with RVDTkCompatCtx::Rethrow, so the guard is
+// built before the region's try block.
 //
+//   RVDTkCompatCtx ctx;                          // its set-up error reaches the caller
 //   try {
-//     RVDTkCompatCtx ctx;
 //     body = MakeBody(...);                      // may raise a modeler error
 //   } catch (GYRError::ThrowSmartPtr& handle) {
 //     GYRError* error = GYRXHContextCxx::CatchBlockProlog(nullptr, 0, handle);
@@ -19,7 +20,8 @@
 
 class RVDTkCompatCtx {
 public:
-  RVDTkCompatCtx() noexcept;
+  // Sets the guard up; raises a GYRInternalError when a test armed FailNextSetUp.
+  RVDTkCompatCtx();
   ~RVDTkCompatCtx();
   RVDTkCompatCtx(const RVDTkCompatCtx&) = delete;
   RVDTkCompatCtx& operator=(const RVDTkCompatCtx&) = delete;
@@ -29,6 +31,10 @@ public:
 
   // Number of guards alive on the calling thread (for tests).
   static int Depth() noexcept;
+  // Tests (through GYRModelerFaults::FailNextGuard): with on, the next guard
+  // set up in the process raises a GYRInternalError instead and is not alive;
+  // off disarms it.
+  static void FailNextSetUp(bool on) noexcept;
 };
 
 class GYRXHContextCxx {

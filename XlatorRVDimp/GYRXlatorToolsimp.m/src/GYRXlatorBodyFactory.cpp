@@ -17,11 +17,21 @@
 #include "GYRListPtrGYRSurface.h"
 #include "GYRRVDnull.h"
 #include "GYRRawCollint.h"
+#include "GYRXlatorGuard.h"
 #include "GYRXlatorStrTools.h"
 #include "GYRXlatorTrace.h"
-#include "RVDTkCompatCtx.h"
 
 namespace {
+
+// The values handed to the modeler; what they mean is the modeler's.
+constexpr int kBodyKind = 1;
+constexpr const char* kBodyName = "Unknown";
+constexpr int kBodyFlags = 0;
+constexpr int kFaceDomainDimension = -1;
+constexpr int kAddCellMode = 1;
+constexpr int kAddDomainMode = 3;
+constexpr int kContainerLevel = 8; // the container query that finds the object holding a body
+constexpr int kRemovalMode = 1;
 
 // The operators are deleted by their creator; unique_ptr does it on every path.
 using WireOp = std::unique_ptr<GYRTopWire>;
@@ -31,24 +41,28 @@ using AssembleOp = std::unique_ptr<GYRTopAssemble>;
 // Discards a body through the object that holds it, and forgets it.
 void RemoveBody(GYRBody*& body) {
   if (!body) return;
-  if (GYRContainer* holder = body->GetContainer(true, 8)) holder->Remove(body, 1);
+  if (GYRContainer* holder = body->GetContainer(true, kContainerLevel)) holder->Remove(body, kRemovalMode);
   body = nullptr;
 }
 
-// The catch side of a guarded region: takes the error, runs the region's own
-// clean-up and absorbs the error; an error raised by the clean-up is passed on
-// instead, after the first one is released.
-template <class CleanUp>
-void AbsorbError(const GYRError::ThrowSmartPtr& handle, CleanUp cleanUp) {
-  GYRError* error = GYRXHContextCxx::CatchBlockProlog(nullptr, 0, handle);
-  try {
-    cleanUp();
-  } catch (GYRError::ThrowSmartPtr& cleanUpHandle) {
-    Flush(error);
-    RVDTkCompatCtx::Rethrow(cleanUpHandle);
+// The intermediate bodies of the surface overload: every one still listed is
+// removed when the list goes, whichever way the overload is left. Room for all
+// of them is made first, so that listing a body made never fails.
+class SkinBodies {
+public:
+  explicit SkinBodies(int count) : _bodies(count) {}
+  ~SkinBodies() {
+    for (int i = 1; i <= _bodies.Size(); ++i)
+      RemoveBody(_bodies[i]);
   }
-  Flush(error);
-}
+  SkinBodies(const SkinBodies&) = delete;
+  SkinBodies& operator=(const SkinBodies&) = delete;
+
+  GYRListPtrGYRBody& List() noexcept { return _bodies; }
+
+private:
+  GYRListPtrGYRBody _bodies;
+};
 
 // The point and the point group made for one vertex are free objects of the
 // factory until the group and then the vertex take them. Whatever is still free
@@ -59,8 +73,8 @@ class VertexGeometry {
 public:
   explicit VertexGeometry(GYRGeoFactory* factory) noexcept : _factory(factory) {}
   ~VertexGeometry() {
-    _factory->Remove(point, 1);
-    _factory->Remove(group, 1);
+    _factory->Remove(point, kRemovalMode);
+    _factory->Remove(group, kRemovalMode);
   }
   VertexGeometry(const VertexGeometry&) = delete;
   VertexGeometry& operator=(const VertexGeometry&) = delete;
@@ -71,6 +85,10 @@ public:
 private:
   GYRGeoFactory* _factory;
 };
+
+GYRBody* CreateEmptyBody(GYRGeoFactory* factory) {
+  return factory->CreateBody(kBodyKind, kBodyName, nullptr, kBodyFlags);
+}
 
 // One vertex of the body on a point geometry at the position, in a domain of its own.
 void AddPointVertex(GYRGeoFactory* factory, GYRBody* body, const GYRMathPoint& at) {
@@ -87,8 +105,36 @@ void AddPointVertex(GYRGeoFactory* factory, GYRBody* body, const GYRMathPoint& a
     vertex->SetGeometry(made.group);
     made.group = nullptr;
   }
-  if (domain) domain->AddCell(vertex, 1);
-  body->AddDomain(domain, 3);
+  if (domain) domain->AddCell(vertex, kAddCellMode);
+  body->AddDomain(domain, kAddDomainMode);
+}
+
+// One wire body of the p-curve, appended to bodies when there is one. A modeler
+// error is absorbed (a body obtained before it is still appended); any other
+// exception reaches the caller with the body of this p-curve removed.
+void AppendPCurveWire(GYRGeoFactory* factory, GYRTopData* topData, GYRPCurve* pcurve,
+                      GYRListPtrGYRBody& bodies, const GYRXlatorTrace* trace, const char* prefix) {
+  GYRBody* body = nullptr;
+  WireOp op;
+  try {
+    XlatorRunAbsorbed(
+        [&] {
+          GYRCrvLimits limits;
+          GYRCurve* curve[1] = {pcurve};
+          if (curve[0]) curve[0]->GetLimits(limits);
+          op.reset(GYRCreateTopWire(factory, topData, 1, curve, &limits, nullptr));
+          if (!op) return;
+          op->Run();
+          body = op->GetResult();
+          GYRXlatorBodyFactory_BreakOnBody(body, trace, prefix);
+          op.reset();
+        },
+        [&] { op.reset(); });
+    if (body) bodies.Append(body);
+  } catch (...) {
+    RemoveBody(body);
+    throw;
+  }
 }
 
 } // namespace
@@ -108,34 +154,32 @@ int GYRXlatorBodyFactory_BreakOnBody(GYRBody* body, const GYRXlatorTrace* trace,
 void XlatorCreateBody(GYRGeoFactory* factory, GYRFace*& face, GYRBody*& body, const GYRXlatorTrace* trace,
                       const char* prefix) {
   body = nullptr;
-  if (factory) body = factory->CreateBody(1, "Unknown", nullptr, 0);
+  if (factory) body = CreateEmptyBody(factory);
   GYRXlatorBodyFactory_BreakOnBody(body, trace, prefix);
   if (!body) return;
-  if (GYRDomain* domain = body->CreateDomain(-1)) domain->AddCell(face, 1);
+  if (GYRDomain* domain = body->CreateDomain(kFaceDomainDimension)) domain->AddCell(face, kAddCellMode);
 }
 
 void XlatorCreateBody(GYRGeoFactory* factory, const GYRListPtrGYRMathPoint& points, GYRBody*& body,
                       const GYRXlatorTrace* trace, const char* prefix) {
   body = nullptr;
   const int n = points.Size();
-  if (factory) {
-    try {
-      RVDTkCompatCtx guard;
-      body = factory->CreateBody(1, "Unknown", nullptr, 0);
-      if (body) {
-        for (int i = 1; i <= n; ++i)
-          if (const GYRMathPoint* at = points[i]) AddPointVertex(factory, body, *at);
-        body->Completed(true, "", nullptr);
-      }
-    } catch (GYRError::ThrowSmartPtr& handle) {
-      AbsorbError(handle, [&] { RemoveBody(body); });
-    }
-  }
+  if (factory)
+    XlatorRunAbsorbed(
+        [&] {
+          body = CreateEmptyBody(factory);
+          if (!body) return;
+          for (int i = 1; i <= n; ++i)
+            if (const GYRMathPoint* at = points[i]) AddPointVertex(factory, body, *at);
+          body->Completed(true, "", nullptr);
+        },
+        [&] { RemoveBody(body); });
   GYRXlatorBodyFactory_BreakOnBody(body, trace, prefix);
 }
 
 void XlatorCreateBody(GYRGeoFactory* factory, GYRTopData* topData, const GYRListPtrGYRCurve& curves,
                       GYRBody*& body, const GYRXlatorTrace* trace, const char* prefix) {
+  body = nullptr;
   const int n = curves.Size();
   GYRRawCollint orientations(n);
   for (int i = 1; i <= n; ++i)
@@ -163,20 +207,20 @@ void XlatorCreateBody(GYRGeoFactory* factory, GYRTopData* topData, const GYRList
     curve->GetLimits(limits[at]);
     orient[at] = static_cast<short>(orientations[i]);
   }
-  try {
-    RVDTkCompatCtx guard;
-    op.reset(GYRCreateTopWire(factory, topData, n, curveArray.data(), limits.data(), orient.data()));
-    if (!op) GYRRVDnull();
-    op->Run();
-    body = op->GetResult();
-    GYRXlatorBodyFactory_BreakOnBody(body, trace, prefix);
-  } catch (GYRError::ThrowSmartPtr& handle) {
-    AbsorbError(handle, [&] { RemoveBody(body); });
-  }
+  XlatorRunAbsorbed(
+      [&] {
+        op.reset(GYRCreateTopWire(factory, topData, n, curveArray.data(), limits.data(), orient.data()));
+        if (!op) GYRRVDnull();
+        op->Run();
+        body = op->GetResult();
+        GYRXlatorBodyFactory_BreakOnBody(body, trace, prefix);
+      },
+      [&] { RemoveBody(body); });
 }
 
 void XlatorCreateBody(GYRGeoFactory* factory, GYRTopData* topData, const GYRListPtrGYRPCurve& pcurves,
                       GYRBody*& body, const GYRXlatorTrace* trace, const char* prefix) {
+  body = nullptr;
   const int n = pcurves.Size();
   GYRListPtrGYRCurve curves(n);
   GYRRawCollint orientations(n);
@@ -190,26 +234,8 @@ void XlatorCreateBody(GYRGeoFactory* factory, GYRTopData* topData, const GYRList
 void XlatorCreateBody(GYRGeoFactory* factory, GYRTopData* topData, const GYRListPtrGYRPCurve& pcurves,
                       GYRListPtrGYRBody& bodies, const GYRXlatorTrace* trace, const char* prefix) {
   const int n = pcurves.Size();
-  for (int i = 1; i <= n; ++i) {
-    GYRBody* body = nullptr;
-    WireOp op;
-    try {
-      RVDTkCompatCtx guard;
-      GYRCrvLimits limits;
-      GYRCurve* curve[1] = {pcurves[i]};
-      if (curve[0]) curve[0]->GetLimits(limits);
-      op.reset(GYRCreateTopWire(factory, topData, 1, curve, &limits, nullptr));
-      if (op) {
-        op->Run();
-        body = op->GetResult();
-        GYRXlatorBodyFactory_BreakOnBody(body, trace, prefix);
-      }
-      op.reset();
-    } catch (GYRError::ThrowSmartPtr& handle) {
-      AbsorbError(handle, [&] { op.reset(); });
-    }
-    if (body) bodies.Append(body);
-  }
+  for (int i = 1; i <= n; ++i)
+    AppendPCurveWire(factory, topData, pcurves[i], bodies, trace, prefix);
 }
 
 void XlatorCreateBody(GYRGeoFactory* factory, GYRTopData* topData, const GYRListPtrGYRSurface& surfaces,
@@ -217,45 +243,38 @@ void XlatorCreateBody(GYRGeoFactory* factory, GYRTopData* topData, const GYRList
   body = nullptr;
   const int n = surfaces.Size();
   if (n == 0) return;
-  // Declared so that, leaving the function by any path, the skin operator goes
-  // first, then the surface array, the assemble operator and the list of skins.
-  GYRListPtrGYRBody skins;
+  // Declared so that, leaving the function by any path, the skin bodies are
+  // removed first, then the skin operator, the surface array and the assemble
+  // operator go.
   AssembleOp assembleOp;
   std::vector<GYRSurface*> surfaceArray(static_cast<std::size_t>(n));
   for (int i = 1; i <= n; ++i)
     surfaceArray[static_cast<std::size_t>(i - 1)] = surfaces[i];
   SkinOp skinOp;
-  try {
-    RVDTkCompatCtx guard;
-    for (GYRSurface* surface : surfaceArray) {
-      skinOp.reset(GYRCreateTopSkin(factory, topData, surface, nullptr));
-      if (!skinOp) GYRRVDnull();
-      skinOp->Run();
-      GYRBody* skin = skinOp->GetResult();
-      if (skin) skins.Append(skin);
-      GYRXlatorBodyFactory_BreakOnBody(skin, trace, prefix);
-      skinOp.reset();
-    }
-    assembleOp.reset(GYRCreateTopAssemble(factory, topData, &skins));
-    if (!assembleOp) GYRRVDnull();
-    assembleOp->Run();
-    body = assembleOp->GetResult();
-    GYRXlatorBodyFactory_BreakOnBody(body, trace, prefix);
-  } catch (GYRError::ThrowSmartPtr& handle) {
-    AbsorbError(handle, [&] { RemoveBody(body); });
-  }
-  for (int i = 1; i <= skins.Size(); ++i)
-    RemoveBody(skins[i]);
+  SkinBodies skins(n);
+  XlatorRunAbsorbed(
+      [&] {
+        for (GYRSurface* surface : surfaceArray) {
+          skinOp.reset(GYRCreateTopSkin(factory, topData, surface, nullptr));
+          if (!skinOp) GYRRVDnull();
+          skinOp->Run();
+          GYRBody* skin = skinOp->GetResult();
+          if (skin) skins.List().Append(skin);
+          GYRXlatorBodyFactory_BreakOnBody(skin, trace, prefix);
+          skinOp.reset();
+        }
+        assembleOp.reset(GYRCreateTopAssemble(factory, topData, &skins.List()));
+        if (!assembleOp) GYRRVDnull();
+        assembleOp->Run();
+        body = assembleOp->GetResult();
+        GYRXlatorBodyFactory_BreakOnBody(body, trace, prefix);
+      },
+      [&] { RemoveBody(body); });
 }
 
 void XlatorCreateBody(GYRGeoFactory* factory, GYRTopData* topData, GYRPoint* point, GYRBody*& body,
                       const GYRXlatorTrace* trace, const char* prefix) {
   body = nullptr;
-  try {
-    RVDTkCompatCtx guard;
-    body = GYRCreateVertex(factory, topData, point);
-  } catch (GYRError::ThrowSmartPtr& handle) {
-    AbsorbError(handle, [&] { body = nullptr; });
-  }
+  XlatorRunAbsorbed([&] { body = GYRCreateVertex(factory, topData, point); }, [&] { body = nullptr; });
   GYRXlatorBodyFactory_BreakOnBody(body, trace, prefix);
 }

@@ -1,3 +1,4 @@
+// GYRXlatorLengthGeomTool.cpp - curve lengths through the modeler's mass properties.
 #include "GYRXlatorLengthGeomTool.h"
 
 #include <memory>
@@ -8,7 +9,7 @@
 #include "GYRDynCreateMassProperties1D.h"
 #include "GYRError.h"
 #include "GYRMathInfinite.h"
-#include "RVDTkCompatCtx.h"
+#include "GYRXlatorGuard.h"
 
 namespace {
 
@@ -28,24 +29,21 @@ double GYRXlatorLengthGeomTool::GetCurveLength(GYRCurve* curve, const GYRCrvLimi
 double GYRXlatorLengthGeomTool::GetCurveLengthPrivate(GYRCurve* curve, const GYRCrvLimits* limits) {
   double length = GYRMathInfinite;
   std::unique_ptr<GYRDynMassProperties1D> massProperties;
-  GYRError* caught = nullptr;
-  try {
-    RVDTkCompatCtx guard;
-    massProperties.reset(GYRDynCreateMassProperties1D(curve));
-    if (massProperties) {
-      if (limits) {
+  GYRError* caught = XlatorRunGuarded(
+      [&] {
+        massProperties.reset(GYRDynCreateMassProperties1D(curve));
+        if (!massProperties) return;
+        if (!limits) {
+          length = massProperties->GetLength();
+          return;
+        }
         GYRCrvParam low;
         GYRCrvParam high;
         limits->GetLow(low);
         limits->GetHigh(high);
         length = massProperties->GetLength(low, high);
-      } else {
-        length = massProperties->GetLength();
-      }
-    }
-  } catch (GYRError::ThrowSmartPtr& handle) {
-    caught = GYRXHContextCxx::CatchBlockProlog(nullptr, 0, handle);
-  }
+      },
+      [&] { massProperties.reset(); });
   // The mass properties go before the error travels on, whatever the caller does with it.
   massProperties.reset();
   if (caught) caught->Throw(kSourceFile, kSourceLine);

@@ -10,9 +10,9 @@
 #include "GYRPCurve.h"
 #include "GYRSurParam.h"
 #include "GYRSurface.h"
+#include "GYRXlatorGuard.h"
 #include "GYRXlatorLengthGeomTool.h"
 #include "GYRXlatorStrToolsInternal.h"
-#include "RVDTkCompatCtx.h"
 
 namespace {
 
@@ -48,15 +48,13 @@ GYRSurParam Point2D(const GYRPCurve& pcurve, const GYRCrvParam& param) {
 }
 
 // The whole curve's length, or 0 when the modeler fails to measure it, so that a
-// dump line is written in every case.
+// dump line is written in every case. Only a modeler error raised while measuring
+// is absorbed: one raised while the guard is set up, and any other exception,
+// reach the caller.
 double GuardedLength(GYRCurve* curve) {
-  try {
-    RVDTkCompatCtx guard;
-    return GYRXlatorLengthGeomTool::GetCurveLength(curve, nullptr);
-  } catch (GYRError::ThrowSmartPtr& handle) {
-    Flush(GYRXHContextCxx::CatchBlockProlog(nullptr, 0, handle));
-  }
-  return 0.0;
+  double length = 0.0;
+  XlatorRunAbsorbed([&] { length = GYRXlatorLengthGeomTool::GetCurveLength(curve, nullptr); }, [] {});
+  return length;
 }
 
 // The item number's magnitude; widened so that the most negative int keeps its digits.
