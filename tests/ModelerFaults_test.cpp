@@ -1,6 +1,7 @@
 // Fault injection: each switch, what counts as a fault point, and clean-up under every fault.
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -8,7 +9,11 @@
 #include "GYRCreateTopWire.h"
 #include "GYRDynCreateMassProperties1D.h"
 #include "GYRGeoFactory.h"
+#include "GYRInternalError.h"
+#include "GYRListPtrGYRBody.h"
+#include "GYRRawCollint.h"
 #include "ModelerTestSupport.h"
+#include "RVDTkCompatCtx.h"
 
 namespace {
 
@@ -141,10 +146,131 @@ TEST_F(ModelerFaults, EvaluationsAndQueriesAreFaultPoints) {
 TEST_F(ModelerFaults, ResetTurnsEverythingOff) {
   GYRModelerFaults::FailCallAfter(1);
   GYRModelerFaults::FailNextOperatorCreation();
+  GYRModelerFaults::FailAllocationAfter(1);
+  GYRModelerFaults::FailNextGuard();
   GYRModelerFaults::Reset();
   GYRCurve* curves[] = {Line(0, 1)};
   std::unique_ptr<GYRTopWire> op(GYRCreateTopWire(&factory, nullptr, 1, curves, nullptr, nullptr));
   EXPECT_NE(op, nullptr);
+  EXPECT_NO_THROW(RVDTkCompatCtx guard);
+}
+
+// ---------------------------------------------------------------- container allocations
+
+TEST_F(ModelerFaults, NthContainerAllocationFromNowThrows) {
+  GYRRawCollint values;
+  GYRModelerFaults::FailAllocationAfter(2);
+  values.Append(1); // the first growth: room for one
+  EXPECT_THROW(values.Append(2), std::bad_alloc);
+  EXPECT_EQ(values.Size(), 1) << "a failed growth changes nothing";
+  values.Append(3);
+  EXPECT_EQ(values.Size(), 2) << "one failure only";
+  EXPECT_EQ(values[2], 3);
+}
+
+// Only a real growth allocates: appends into room already made pass no allocation point.
+TEST_F(ModelerFaults, CountingSeesEveryContainerAllocation) {
+  GYRModelerFaults::SetCounting(true);
+  GYRRawCollint values(4);
+  EXPECT_EQ(GYRModelerFaults::AllocationsPassed(), 1);
+  for (int i = 0; i < 4; ++i)
+    values.Append(i);
+  EXPECT_EQ(GYRModelerFaults::AllocationsPassed(), 1);
+  values.Append(4);
+  EXPECT_EQ(GYRModelerFaults::AllocationsPassed(), 2);
+  EXPECT_EQ(GYRModelerFaults::FaultPointsPassed(), 0) << "the two counts are apart";
+  GYRModelerFaults::Reset();
+  EXPECT_EQ(GYRModelerFaults::AllocationsPassed(), 0);
+}
+
+// The objects an operation works on, made afresh for each run.
+struct Scene {
+  Scene() {
+    for (int i = 0; i < 3; ++i)
+      lines[i] = factory.CreateLine(GYRMathPoint(i, 0, 0), GYRMathPoint(i + 1, 0, 0));
+    body = factory.CreateBody(1, "Unknown", nullptr, 0);
+    domain = body->CreateDomain();
+    vertex = body->CreateVertex();
+    group = factory.CreatePointGroup();
+    point = factory.CreatePoint(GYRMathPoint(1, 2, 3));
+  }
+  // What an operation may change, in one text.
+  std::string State() const {
+    return std::to_string(factory.LiveObjectCount()) + " objects, " + std::to_string(body->GetDomainCount()) +
+           " domains, " + std::to_string(domain->GetCellCount()) + " cells, " +
+           std::to_string(group->GetPointCount()) + " points";
+  }
+
+  GYRGeoFactory factory;
+  GYRCurve* lines[3] = {};
+  GYRBody* body = nullptr;
+  GYRDomain* domain = nullptr;
+  GYRVertex* vertex = nullptr;
+  GYRPointGroup* group = nullptr;
+  GYRPoint* point = nullptr;
+};
+
+// Each modeler operation fails on each container allocation it makes, and
+// leaves nothing behind: the failure is std::bad_alloc, and the factory, the
+// body, the domain and the group are as they were.
+TEST_F(ModelerFaults, EveryAllocationFailureOfAnOperationLeavesNothingBehind) {
+  struct Case {
+    const char* operation;
+    std::function<void(Scene&)> call;
+  } cases[] = {
+      {"CreateLine", [](Scene& s) { s.factory.CreateLine(GYRMathPoint(5, 0, 0), GYRMathPoint(6, 0, 0)); }},
+      {"CreateBody", [](Scene& s) { s.factory.CreateBody(1, "Unknown", nullptr, 0); }},
+      {"CreateDomain", [](Scene& s) { s.body->CreateDomain(); }},
+      {"AddCell", [](Scene& s) { s.domain->AddCell(s.vertex, 1); }},
+      {"AddDomain", [](Scene& s) { s.body->AddDomain(s.domain, 3); }},
+      {"AddPoint", [](Scene& s) { s.group->AddPoint(s.point); }},
+      {"a wire, made and removed",
+       [](Scene& s) {
+         std::unique_ptr<GYRTopWire> op(GYRCreateTopWire(&s.factory, nullptr, 3, s.lines, nullptr, nullptr));
+         op->Run();
+         GYRBody* wire = op->GetResult();
+         wire->GetContainer(true, 8)->Remove(wire, 1);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.operation);
+    long allocations = 0;
+    {
+      Scene scene;
+      GYRModelerFaults::SetCounting(true);
+      c.call(scene);
+      allocations = GYRModelerFaults::AllocationsPassed();
+      GYRModelerFaults::Reset();
+    }
+    EXPECT_GT(allocations, 0);
+    for (int n = 1; n <= allocations; ++n) {
+      SCOPED_TRACE(n);
+      Scene scene;
+      const std::string before = scene.State();
+      GYRModelerFaults::FailAllocationAfter(n);
+      EXPECT_THROW(c.call(scene), std::bad_alloc);
+      GYRModelerFaults::Reset();
+      EXPECT_EQ(scene.State(), before);
+    }
+  }
+}
+
+// ---------------------------------------------------------------- guard set-up
+
+TEST_F(ModelerFaults, NextGuardSetUpRaises) {
+  GYRModelerFaults::FailNextGuard();
+  bool raised = false;
+  try {
+    RVDTkCompatCtx guard;
+  } catch (GYRInternalError::ThrowSmartPtr& handle) {
+    raised = true;
+    EXPECT_STREQ(handle->GetMessageId(), "GuardSetUp");
+    EXPECT_EQ(handle->GetText(), "RVDTkCompatCtx: the guard could not be set up (injected fault)");
+    EXPECT_EQ(RVDTkCompatCtx::Depth(), 0) << "a guard that failed is not alive";
+  }
+  EXPECT_TRUE(raised);
+  RVDTkCompatCtx next;
+  EXPECT_EQ(RVDTkCompatCtx::Depth(), 1) << "one failure only";
 }
 
 } // namespace

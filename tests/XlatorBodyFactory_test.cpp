@@ -1,14 +1,16 @@
 // XlatorBodyFactory_test.cpp - the XlatorCreateBody overloads and their hook, on the stand-in modeler.
 //
 // Every body is traced through a real file channel, and the file is read back
-// character for character. The fault tests drive every modeler call an
-// overload makes: the n-th fault point of the call raises a modeler error, for
-// n = 1, 2, ... up to the first n the call passes untouched, each time on fresh
-// geometry in a fresh factory, so the tags (and thus the hook lines) of a run
-// are those of the clean run up to the fault.
+// character for character. The fault sweeps drive every modeler call an
+// overload makes, and every container allocation of the stand-in: the n-th
+// point of the call fails (a modeler error, or std::bad_alloc), for n = 1, 2,
+// ... up to the first n the call passes untouched, each time on fresh geometry
+// in a fresh factory, so the tags (and thus the hook lines) of a run are those
+// of the clean run up to the fault.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -78,28 +80,48 @@ long LiveAllocations() {
   return GYRBaseUnknown::AllocationsMade() - GYRBaseUnknown::AllocationsReleased();
 }
 
-// Fault points the call passes with injection off.
-long FaultPointsOf(const std::function<void()>& call) {
+// What fails at the n-th point of a call: a modeler call raising a modeler
+// error, or a container allocation of the stand-in throwing std::bad_alloc.
+enum class Fault { kModelerError, kAllocation };
+
+const char* FaultName(Fault fault) {
+  return fault == Fault::kModelerError ? "modeler error" : "allocation failure";
+}
+
+// Points of that kind the call passes with injection off.
+long PointsOf(Fault fault, const std::function<void()>& call) {
   GYRModelerFaults::Reset();
   GYRModelerFaults::SetCounting(true);
   call();
-  const long passed = GYRModelerFaults::FaultPointsPassed();
+  const long passed = fault == Fault::kModelerError ? GYRModelerFaults::FaultPointsPassed()
+                                                    : GYRModelerFaults::AllocationsPassed();
   GYRModelerFaults::Reset();
   return passed;
 }
 
-// Runs the call with its n-th fault point failing; true when the error reached
-// the caller (it must be the injected one).
-bool ReachesCaller(int n, const std::function<void()>& call) {
+long FaultPointsOf(const std::function<void()>& call) {
+  return PointsOf(Fault::kModelerError, call);
+}
+
+// Runs the call with its n-th point of that kind failing; true when the failure
+// reached the caller (it must be the injected one).
+bool ReachesCaller(Fault fault, int n, const std::function<void()>& call) {
   GYRModelerFaults::Reset();
-  GYRModelerFaults::FailCallAfter(n);
+  if (fault == Fault::kModelerError)
+    GYRModelerFaults::FailCallAfter(n);
+  else
+    GYRModelerFaults::FailAllocationAfter(n);
   bool reached = false;
   try {
     call();
   } catch (GYRError::ThrowSmartPtr& handle) {
     reached = true;
+    EXPECT_EQ(fault, Fault::kModelerError) << handle->GetMessageText();
     EXPECT_EQ(handle->GetId(), static_cast<unsigned int>(GYRModelerErrInjectedFault))
         << handle->GetMessageText();
+  } catch (std::bad_alloc&) {
+    reached = true;
+    EXPECT_EQ(fault, Fault::kAllocation);
   }
   GYRModelerFaults::Reset();
   EXPECT_EQ(RVDTkCompatCtx::Depth(), 0);
@@ -132,6 +154,53 @@ GYREdge* EdgeOf(GYRBody* body, int index) {
 }
 
 GYRBody* const kUntouched = reinterpret_cast<GYRBody*>(0x1); // never dereferenced
+
+// One run of a fault sweep: fresh inputs, the caller's body variable, and what
+// the factory held when the run began.
+struct SweepRun {
+  int n = 0;            // the failing point, from 1
+  bool clean = false;   // n lies past the last point: nothing failed
+  bool reached = false; // the failure reached the caller
+  World w;
+  GYRBody* body = kUntouched;
+  GYRBody* held = nullptr; // a body the caller held before the call
+  GYRListPtrGYRBody bodies;
+  const int live = w.factory.LiveObjectCount();
+  const long allocations = LiveAllocations();
+
+  // The factory holds what it held and no class allocation is left alive.
+  void ExpectNothingNew() const {
+    EXPECT_EQ(w.factory.LiveObjectCount(), live);
+    EXPECT_EQ(LiveAllocations(), allocations);
+  }
+};
+
+// The steps of a sweep: prepare (may be empty) runs before the fault is armed,
+// call is the call under test, check looks at the run afterwards.
+struct SweepSteps {
+  std::function<void(SweepRun&)> prepare;
+  std::function<void(SweepRun&)> call;
+  std::function<void(SweepRun&)> check;
+};
+
+// Makes each of the call's `points` points of that kind fail in turn, then runs
+// it clean: n = 1 .. points + 1, each on a fresh run.
+void SweepFaults(Fault fault, long points, const SweepSteps& steps) {
+  for (int n = 1; n <= points + 1; ++n) {
+    SCOPED_TRACE(std::string(FaultName(fault)) + " at point " + std::to_string(n));
+    SweepRun run;
+    run.n = n;
+    run.clean = n > points;
+    if (steps.prepare) steps.prepare(run);
+    run.reached = ReachesCaller(fault, n, [&] { steps.call(run); });
+    steps.check(run);
+  }
+}
+
+// Whether the text is made of whole lines at the start of the other.
+bool IsFirstLinesOf(const std::string& lines, const std::string& all) {
+  return all.compare(0, lines.size(), lines) == 0 && (lines.empty() || lines.back() == '\n');
+}
 
 class XlatorBodyFactoryTest : public ::testing::Test {
 protected:
@@ -237,27 +306,24 @@ TEST_F(XlatorBodyFactoryTest, FaceEveryFaultReachesTheCaller) {
       FaultPointsOf([&] { XlatorCreateBody(&clean.factory, clean.face, made, nullptr, nullptr); });
   ASSERT_EQ(points, 3); // body, domain, add-cell
   RecordProperty("FaultPoints", static_cast<int>(points));
-  for (int n = 1; n <= points + 1; ++n) {
-    SCOPED_TRACE("fault at call " + std::to_string(n));
-    World w;
-    const int live = w.factory.LiveObjectCount();
-    GYRBody* body = kUntouched;
-    const bool reached = ReachesCaller(n, [&] { XlatorCreateBody(&w.factory, w.face, body, Trace(), "F"); });
-    EXPECT_EQ(reached, n <= points);
-    if (n == 1) {
-      EXPECT_EQ(body, nullptr);
-      EXPECT_EQ(NewLines(), "");
-      EXPECT_EQ(w.factory.LiveObjectCount(), live);
-      continue;
-    }
-    ASSERT_NE(body, nullptr);
-    EXPECT_EQ(NewLines(), HookLine("F", body));
-    EXPECT_EQ(w.face->GetDomain() != nullptr, n > points);
-    if (n <= points) {
-      Discard(body);
-      EXPECT_EQ(w.factory.LiveObjectCount(), live);
-    }
-  }
+  SweepFaults(Fault::kModelerError, points,
+              {nullptr, [&](SweepRun& r) { XlatorCreateBody(&r.w.factory, r.w.face, r.body, Trace(), "F"); },
+               [&](SweepRun& r) {
+                 EXPECT_EQ(r.reached, !r.clean);
+                 if (r.n == 1) {
+                   EXPECT_EQ(r.body, nullptr);
+                   EXPECT_EQ(NewLines(), "");
+                   EXPECT_EQ(r.w.factory.LiveObjectCount(), r.live);
+                   return;
+                 }
+                 ASSERT_NE(r.body, nullptr);
+                 EXPECT_EQ(NewLines(), HookLine("F", r.body));
+                 EXPECT_EQ(r.w.face->GetDomain() != nullptr, r.clean);
+                 if (!r.clean) {
+                   Discard(r.body);
+                   EXPECT_EQ(r.w.factory.LiveObjectCount(), r.live);
+                 }
+               }});
 }
 
 // ---------------------------------------------------------------- points
@@ -330,23 +396,20 @@ TEST_F(XlatorBodyFactoryTest, PointsEveryFaultIsAbsorbed) {
       FaultPointsOf([&] { XlatorCreateBody(&clean.factory, clean.points, made, nullptr, nullptr); });
   ASSERT_EQ(points, 2 + 8 * kInputs); // body; 8 calls per point; finish
   RecordProperty("FaultPoints", static_cast<int>(points));
-  for (int n = 1; n <= points + 1; ++n) {
-    SCOPED_TRACE("fault at call " + std::to_string(n));
-    World w;
-    const int live = w.factory.LiveObjectCount();
-    const long allocations = LiveAllocations();
-    GYRBody* body = kUntouched;
-    EXPECT_FALSE(ReachesCaller(n, [&] { XlatorCreateBody(&w.factory, w.points, body, Trace(), "P"); }));
-    if (n > points) {
-      ASSERT_NE(body, nullptr);
-      EXPECT_EQ(NewLines(), HookLine("P", body));
-      continue;
-    }
-    EXPECT_EQ(body, nullptr);
-    EXPECT_EQ(NewLines(), "P : GYRXlatorBodyFactory_BreakOnBody (T0)\n");
-    EXPECT_EQ(w.factory.LiveObjectCount(), live);
-    EXPECT_EQ(LiveAllocations(), allocations);
-  }
+  SweepFaults(Fault::kModelerError, points,
+              {nullptr,
+               [&](SweepRun& r) { XlatorCreateBody(&r.w.factory, r.w.points, r.body, Trace(), "P"); },
+               [&](SweepRun& r) {
+                 EXPECT_FALSE(r.reached);
+                 if (r.clean) {
+                   ASSERT_NE(r.body, nullptr);
+                   EXPECT_EQ(NewLines(), HookLine("P", r.body));
+                   return;
+                 }
+                 EXPECT_EQ(r.body, nullptr);
+                 EXPECT_EQ(NewLines(), "P : GYRXlatorBodyFactory_BreakOnBody (T0)\n");
+                 r.ExpectNothingNew();
+               }});
 }
 
 // ---------------------------------------------------------------- wires
@@ -537,24 +600,19 @@ TEST_F(XlatorBodyFactoryTest, WireEveryFault) {
     const long points = FaultPointsOf([&] { c.call(clean, made, nullptr); });
     ASSERT_EQ(points, kInputs + 3); // limits per curve; creation, run, result
     RecordProperty(std::string("FaultPoints ") + c.name, static_cast<int>(points));
-    for (int n = 1; n <= points + 1; ++n) {
-      SCOPED_TRACE("fault at call " + std::to_string(n));
-      World w;
-      const int live = w.factory.LiveObjectCount();
-      const long allocations = LiveAllocations();
-      GYRBody* body = kUntouched;
-      const bool reached = ReachesCaller(n, [&] { c.call(w, body, Trace()); });
-      EXPECT_EQ(reached, n <= kInputs);
-      if (n > points) {
-        ASSERT_NE(body, nullptr);
-        EXPECT_EQ(NewLines(), HookLine("W", body));
-        continue;
-      }
-      EXPECT_EQ(body, nullptr);
-      EXPECT_EQ(NewLines(), "");
-      EXPECT_EQ(w.factory.LiveObjectCount(), live);
-      EXPECT_EQ(LiveAllocations(), allocations);
-    }
+    SweepFaults(Fault::kModelerError, points,
+                {nullptr, [&](SweepRun& r) { c.call(r.w, r.body, Trace()); },
+                 [&](SweepRun& r) {
+                   EXPECT_EQ(r.reached, r.n <= kInputs);
+                   if (r.clean) {
+                     ASSERT_NE(r.body, nullptr);
+                     EXPECT_EQ(NewLines(), HookLine("W", r.body));
+                     return;
+                   }
+                   EXPECT_EQ(r.body, nullptr);
+                   EXPECT_EQ(NewLines(), "");
+                   r.ExpectNothingNew();
+                 }});
   }
 }
 
@@ -628,31 +686,30 @@ TEST_F(XlatorBodyFactoryTest, PCurvesEveryFaultCostsOneBody) {
       [&] { XlatorCreateBody(&clean.factory, &clean.topData, clean.pcurves, made, nullptr, nullptr); });
   ASSERT_EQ(points, perCurve * kInputs);
   RecordProperty("FaultPoints", static_cast<int>(points));
-  for (int n = 1; n <= points + 1; ++n) {
-    SCOPED_TRACE("fault at call " + std::to_string(n));
-    World w;
-    const int live = w.factory.LiveObjectCount();
-    const long allocations = LiveAllocations();
-    GYRBody* held = w.factory.CreateBody(1, "held", nullptr, 0);
-    GYRListPtrGYRBody bodies;
-    bodies.Append(held);
-    EXPECT_FALSE(
-        ReachesCaller(n, [&] { XlatorCreateBody(&w.factory, &w.topData, w.pcurves, bodies, Trace(), "E"); }));
-    const int lost = n <= points ? (n - 1) / perCurve + 1 : 0; // the p-curve whose call failed
-    ASSERT_EQ(bodies.Size(), 1 + kInputs - (lost ? 1 : 0));
-    EXPECT_EQ(bodies[1], held);
-    std::string expected;
-    for (int i = 2, curve = 1; i <= bodies.Size(); ++i, ++curve) {
-      if (curve == lost) ++curve;
-      EXPECT_EQ(EdgeOf(bodies[i], 1)->GetCurve(), w.pcurves[curve]);
-      expected += HookLine("E", bodies[i]);
-    }
-    EXPECT_EQ(NewLines(), expected);
-    for (int i = 1; i <= bodies.Size(); ++i)
-      Discard(bodies[i]);
-    EXPECT_EQ(w.factory.LiveObjectCount(), live);
-    EXPECT_EQ(LiveAllocations(), allocations);
-  }
+  SweepFaults(Fault::kModelerError, points,
+              {[](SweepRun& r) {
+                 r.held = r.w.factory.CreateBody(1, "held", nullptr, 0);
+                 r.bodies.Append(r.held);
+               },
+               [&](SweepRun& r) {
+                 XlatorCreateBody(&r.w.factory, &r.w.topData, r.w.pcurves, r.bodies, Trace(), "E");
+               },
+               [&](SweepRun& r) {
+                 EXPECT_FALSE(r.reached);
+                 const int lost = r.clean ? 0 : (r.n - 1) / perCurve + 1; // the p-curve whose call failed
+                 ASSERT_EQ(r.bodies.Size(), 1 + kInputs - (lost ? 1 : 0));
+                 EXPECT_EQ(r.bodies[1], r.held);
+                 std::string expected;
+                 for (int i = 2, curve = 1; i <= r.bodies.Size(); ++i, ++curve) {
+                   if (curve == lost) ++curve;
+                   EXPECT_EQ(EdgeOf(r.bodies[i], 1)->GetCurve(), r.w.pcurves[curve]);
+                   expected += HookLine("E", r.bodies[i]);
+                 }
+                 EXPECT_EQ(NewLines(), expected);
+                 for (int i = 1; i <= r.bodies.Size(); ++i)
+                   Discard(r.bodies[i]);
+                 r.ExpectNothingNew();
+               }});
 }
 
 // ---------------------------------------------------------------- surfaces
@@ -729,24 +786,21 @@ TEST_F(XlatorBodyFactoryTest, SurfacesEveryFaultIsAbsorbed) {
   const std::string clean = NewLines();
   ASSERT_EQ(points, perOperator * (kInputs + 1));
   RecordProperty("FaultPoints", static_cast<int>(points));
-  for (int n = 1; n <= points + 1; ++n) {
-    SCOPED_TRACE("fault at call " + std::to_string(n));
-    World w;
-    const int live = w.factory.LiveObjectCount();
-    const long allocations = LiveAllocations();
-    GYRBody* body = kUntouched;
-    EXPECT_FALSE(
-        ReachesCaller(n, [&] { XlatorCreateBody(&w.factory, &w.topData, w.surfaces, body, Trace(), "S"); }));
-    if (n > points) {
-      ASSERT_NE(body, nullptr);
-      EXPECT_EQ(NewLines(), clean);
-      continue;
-    }
-    EXPECT_EQ(body, nullptr);
-    EXPECT_EQ(NewLines(), FirstLines(clean, (n - 1) / perOperator));
-    EXPECT_EQ(w.factory.LiveObjectCount(), live);
-    EXPECT_EQ(LiveAllocations(), allocations);
-  }
+  SweepFaults(
+      Fault::kModelerError, points,
+      {nullptr,
+       [&](SweepRun& r) { XlatorCreateBody(&r.w.factory, &r.w.topData, r.w.surfaces, r.body, Trace(), "S"); },
+       [&](SweepRun& r) {
+         EXPECT_FALSE(r.reached);
+         if (r.clean) {
+           ASSERT_NE(r.body, nullptr);
+           EXPECT_EQ(NewLines(), clean);
+           return;
+         }
+         EXPECT_EQ(r.body, nullptr);
+         EXPECT_EQ(NewLines(), FirstLines(clean, (r.n - 1) / perOperator));
+         r.ExpectNothingNew();
+       }});
 }
 
 // ---------------------------------------------------------------- point
@@ -771,8 +825,8 @@ TEST_F(XlatorBodyFactoryTest, PointFaultsAreAbsorbedAndTraced) {
   const int live = w.factory.LiveObjectCount();
   const long allocations = LiveAllocations();
   GYRBody* body = kUntouched;
-  EXPECT_FALSE(
-      ReachesCaller(1, [&] { XlatorCreateBody(&w.factory, &w.topData, w.point, body, Trace(), "V"); }));
+  EXPECT_FALSE(ReachesCaller(Fault::kModelerError, 1,
+                             [&] { XlatorCreateBody(&w.factory, &w.topData, w.point, body, Trace(), "V"); }));
   EXPECT_EQ(body, nullptr);
   EXPECT_EQ(NewLines(), "V : GYRXlatorBodyFactory_BreakOnBody (T0)\n");
   EXPECT_EQ(w.factory.LiveObjectCount(), live);
@@ -781,6 +835,130 @@ TEST_F(XlatorBodyFactoryTest, PointFaultsAreAbsorbedAndTraced) {
   XlatorCreateBody(&w.factory, &w.topData, nullptr, body, Trace(), nullptr);
   EXPECT_EQ(body, nullptr);
   EXPECT_EQ(NewLines(), "GYRXlatorBodyFactory_BreakOnBody (T0)\n");
+}
+
+// ---------------------------------------------------------------- every exception
+
+// The eight overloads, each as a translator calls it; the p-curve overload that
+// makes one body each appends to the run's list, which holds a body already.
+struct OverloadCase {
+  const char* name;
+  bool guarded;
+  bool appends; // gives its bodies in a list, not through a body variable
+  std::function<void(SweepRun&, const GYRXlatorTrace*)> call;
+};
+
+const OverloadCase kOverloads[] = {
+    {"face", false, false,
+     [](SweepRun& r, const GYRXlatorTrace* trace) {
+       XlatorCreateBody(&r.w.factory, r.w.face, r.body, trace, "X");
+     }},
+    {"points", true, false,
+     [](SweepRun& r, const GYRXlatorTrace* trace) {
+       XlatorCreateBody(&r.w.factory, r.w.points, r.body, trace, "X");
+     }},
+    {"curves", true, false,
+     [](SweepRun& r, const GYRXlatorTrace* trace) {
+       XlatorCreateBody(&r.w.factory, &r.w.topData, r.w.curves, r.body, trace, "X");
+     }},
+    {"oriented curves", true, false,
+     [](SweepRun& r, const GYRXlatorTrace* trace) {
+       XlatorCreateBody(&r.w.factory, &r.w.topData, r.w.curves, AllOnes(), r.body, trace, "X");
+     }},
+    {"p-curves, one body", true, false,
+     [](SweepRun& r, const GYRXlatorTrace* trace) {
+       XlatorCreateBody(&r.w.factory, &r.w.topData, r.w.pcurves, r.body, trace, "X");
+     }},
+    {"p-curves, one body each", true, true,
+     [](SweepRun& r, const GYRXlatorTrace* trace) {
+       XlatorCreateBody(&r.w.factory, &r.w.topData, r.w.pcurves, r.bodies, trace, "X");
+     }},
+    {"surfaces", true, false,
+     [](SweepRun& r, const GYRXlatorTrace* trace) {
+       XlatorCreateBody(&r.w.factory, &r.w.topData, r.w.surfaces, r.body, trace, "X");
+     }},
+    {"point", true, false,
+     [](SweepRun& r, const GYRXlatorTrace* trace) {
+       XlatorCreateBody(&r.w.factory, &r.w.topData, r.w.point, r.body, trace, "X");
+     }},
+};
+
+void HoldABody(SweepRun& r) {
+  r.held = r.w.factory.CreateBody(1, "held", nullptr, 0);
+  r.bodies.Append(r.held);
+}
+
+// Gives back to the factory every body the run's caller holds.
+void DiscardAll(SweepRun& r) {
+  if (r.body != kUntouched) Discard(r.body);
+  for (int i = 1; i <= r.bodies.Size(); ++i)
+    Discard(r.bodies[i]);
+}
+
+// Memory running out anywhere in a call (any container allocation of the
+// stand-in) reaches the caller as std::bad_alloc; the caller's body is then
+// null, and the factory holds nothing new: no half-made body, skin, fetched
+// wire body or operator result. Only the face overload, which is not guarded,
+// may leave the caller the body it made, traced. The lines printed are those
+// of the clean run up to the failure.
+TEST_F(XlatorBodyFactoryTest, EveryAllocationFailureLeavesNothingBehind) {
+  for (const OverloadCase& c : kOverloads) {
+    SCOPED_TRACE(c.name);
+    SweepRun first;
+    HoldABody(first);
+    const long points = PointsOf(Fault::kAllocation, [&] { c.call(first, Trace()); });
+    const std::string clean = NewLines();
+    EXPECT_GT(points, 0);
+    RecordProperty(std::string("AllocationPoints ") + c.name, static_cast<int>(points));
+    SweepFaults(Fault::kAllocation, points,
+                {HoldABody, [&](SweepRun& r) { c.call(r, Trace()); },
+                 [&](SweepRun& r) {
+                   EXPECT_EQ(r.reached, !r.clean);
+                   const std::string lines = NewLines();
+                   if (r.clean) {
+                     EXPECT_EQ(lines, clean);
+                     return;
+                   }
+                   EXPECT_TRUE(IsFirstLinesOf(lines, clean)) << lines;
+                   if (c.appends) {
+                     EXPECT_EQ(r.body, kUntouched);
+                   } else if (c.guarded) {
+                     EXPECT_EQ(r.body, nullptr);
+                   }
+                   ASSERT_GE(r.bodies.Size(), 1);
+                   EXPECT_EQ(r.bodies[1], r.held);
+                   DiscardAll(r);
+                   r.ExpectNothingNew();
+                 }});
+  }
+}
+
+// Each guard is set up before its region: an error raised while it is set up
+// reaches the caller as it is, before anything is made or traced; it is never
+// taken for an error of the region (which would be absorbed).
+TEST_F(XlatorBodyFactoryTest, GuardSetUpErrorReachesTheCaller) {
+  for (const OverloadCase& c : kOverloads) {
+    if (!c.guarded) continue;
+    SCOPED_TRACE(c.name);
+    SweepRun r;
+    HoldABody(r);
+    GYRModelerFaults::FailNextGuard();
+    bool reached = false;
+    try {
+      c.call(r, Trace());
+    } catch (GYRInternalError::ThrowSmartPtr& handle) {
+      reached = true;
+      EXPECT_STREQ(handle->GetMessageId(), "GuardSetUp");
+    }
+    GYRModelerFaults::Reset();
+    EXPECT_TRUE(reached);
+    EXPECT_EQ(RVDTkCompatCtx::Depth(), 0);
+    EXPECT_EQ(r.body, c.appends ? kUntouched : nullptr);
+    EXPECT_EQ(r.bodies.Size(), 1);
+    EXPECT_EQ(NewLines(), "");
+    DiscardAll(r);
+    r.ExpectNothingNew();
+  }
 }
 
 // ---------------------------------------------------------------- no trace

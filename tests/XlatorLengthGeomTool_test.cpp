@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "GYRGeoFactory.h"
+#include "GYRInternalError.h"
 #include "GYRMathInfinite.h"
 #include "GYRModelerError.h"
 #include "GYRModelerFaults.h"
@@ -140,6 +141,23 @@ TEST_F(LengthGeomToolTest, OutOfLimitsRefusalIsRaisedAgainFromTheTool) {
     EXPECT_EQ(handle->GetId(), static_cast<unsigned int>(GYRModelerErrOutOfLimits));
     EXPECT_EQ(handle->GetSourceLine(), 83);
   }
+}
+
+// An error raised while the tool's guard is set up is not the modeler's: it
+// reaches the caller as it is, not relocated to the tool, and nothing was asked
+// of the modeler.
+TEST_F(LengthGeomToolTest, GuardSetUpErrorPassesOnUnchanged) {
+  GYRModelerFaults::FailNextGuard();
+  GYRModelerFaults::SetCounting(true);
+  try {
+    GYRXlatorLengthGeomTool::GetCurveLength(_line, nullptr);
+    ADD_FAILURE() << "no error";
+  } catch (GYRInternalError::ThrowSmartPtr& handle) {
+    EXPECT_STREQ(handle->GetMessageId(), "GuardSetUp");
+    EXPECT_STRNE(handle->GetSourceFile(), kToolSource);
+  }
+  EXPECT_EQ(GYRModelerFaults::FaultPointsPassed(), 0);
+  EXPECT_EQ(RVDTkCompatCtx::Depth(), 0);
 }
 
 TEST_F(LengthGeomToolTest, FaultsPassedPerCall) {

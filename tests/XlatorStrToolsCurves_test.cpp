@@ -10,6 +10,7 @@
 #include <string>
 
 #include "GYRGeoFactory.h"
+#include "GYRInternalError.h"
 #include "GYRMathInfinite.h"
 #include "GYRModelerError.h"
 #include "GYRModelerFaults.h"
@@ -344,6 +345,17 @@ TEST_F(CurveDumpTest, DumpAbsorbsOnlyALengthError) {
     EXPECT_STREQ(s, c.expected);
     EXPECT_EQ(RVDTkCompatCtx::Depth(), 0);
   }
+}
+
+// The length's guard is set up before the length is asked for: an error raised
+// while it is set up is not a length error and is not read as a length of 0.
+TEST_F(CurveDumpTest, DumpPassesOnAnErrorOfTheGuardItself) {
+  GYRUnicodeString s;
+  GYRModelerFaults::FailNextGuard();
+  EXPECT_THROW(XlatorDumpCurve(_line, s, "C ", ";"), GYRInternalError::ThrowSmartPtr);
+  GYRModelerFaults::Reset();
+  EXPECT_STREQ(s, "C TestCurve(T57) ");
+  EXPECT_EQ(RVDTkCompatCtx::Depth(), 0);
 }
 
 TEST_F(CurveDumpTest, DumpCountsTheFaultPointsItPasses) {
