@@ -902,6 +902,7 @@ void DiscardAll(SweepRun& r) {
 // may leave the caller the body it made, traced. The lines printed are those
 // of the clean run up to the failure.
 TEST_F(XlatorBodyFactoryTest, EveryAllocationFailureLeavesNothingBehind) {
+  AllOnes(); // made before any count: its own allocations are none of a call's
   for (const OverloadCase& c : kOverloads) {
     SCOPED_TRACE(c.name);
     SweepRun first;
