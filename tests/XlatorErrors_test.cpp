@@ -2,6 +2,7 @@
 // the platform's error machinery use them.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -170,7 +171,8 @@ TYPED_TEST(XlatorErrors, CloneSelfCopiesTheBaseAndTheDiagnosis) {
   Ref<X> error(this->NewError());
   error->Setup("GYRDxfReader.cpp", 214);
   error->SetMessageText("the layer has no entity");
-  GYRRVDDiagnosis* diagnosis = this->NewDiagnosis();
+  Ref<GYRRVDDiagnosis> held(this->NewDiagnosis());
+  GYRRVDDiagnosis* diagnosis = held.get();
   error->SetDiagnosis(diagnosis);
 
   Ref<GYRError> clone(error->CloneSelf());
@@ -190,23 +192,23 @@ TYPED_TEST(XlatorErrors, CloneSelfCopiesTheBaseAndTheDiagnosis) {
   GYRRVDDiagnosis* cloned = nullptr;
   typed->GetDiagnosis(cloned);
   EXPECT_EQ(cloned, diagnosis);
-  EXPECT_EQ(diagnosis->GetRefCount(), 2u);
+  EXPECT_EQ(diagnosis->GetRefCount(), 3u) << "the caller's, the error's and the clone's";
 
   clone.reset();
-  EXPECT_EQ(diagnosis->GetRefCount(), 1u);
+  EXPECT_EQ(diagnosis->GetRefCount(), 2u);
 }
 
 TYPED_TEST(XlatorErrors, CloneSelfIsNullWhenTheAllocationYieldsNull) {
   using X = typename TypeParam::X;
   Ref<X> error(this->NewError());
-  GYRRVDDiagnosis* diagnosis = this->NewDiagnosis();
-  error->SetDiagnosis(diagnosis);
+  Ref<GYRRVDDiagnosis> diagnosis(this->NewDiagnosis());
+  error->SetDiagnosis(diagnosis.get());
 
   GYRBaseUnknown::FailNextAllocation();
   GYRError* clone = error->CloneSelf();
 
   EXPECT_EQ(clone, nullptr);
-  EXPECT_EQ(diagnosis->GetRefCount(), 1u);
+  EXPECT_EQ(diagnosis->GetRefCount(), 2u) << "the caller's and the error's";
   Ref<GYRError> next(error->CloneSelf());
   EXPECT_NE(next, nullptr) << "only the next allocation fails";
 }
@@ -268,8 +270,8 @@ TYPED_TEST(XlatorErrors, RaisePtrIsCaughtByPointersToTheClassAndItsBases) {
 TYPED_TEST(XlatorErrors, GuardTakesTheRaisedErrorAndFlushesIt) {
   using X = typename TypeParam::X;
   X* raised = this->NewError();
-  GYRRVDDiagnosis* diagnosis = this->NewDiagnosis();
-  raised->SetDiagnosis(diagnosis);
+  Ref<GYRRVDDiagnosis> diagnosis(this->NewDiagnosis());
+  raised->SetDiagnosis(diagnosis.get());
   bool caught = false;
   try {
     RVDTkCompatCtx ctx;
@@ -282,7 +284,7 @@ TYPED_TEST(XlatorErrors, GuardTakesTheRaisedErrorAndFlushesIt) {
     Flush(error);
   }
   EXPECT_TRUE(caught);
-  EXPECT_EQ(this->LiveDiagnoses(), 0L) << "the flushed error released its diagnosis";
+  EXPECT_EQ(diagnosis->GetRefCount(), 1u) << "the flushed error released its diagnosis";
 }
 
 TYPED_TEST(XlatorErrors, GuardRethrowKeepsTheClassHandle) {
@@ -316,7 +318,7 @@ TYPED_TEST(XlatorErrors, ErrorTableIsEmpty) {
   asError->GetErrorTable(nullptr, nullptr); // null outputs are left alone
 }
 
-TYPED_TEST(XlatorErrors, SetDiagnosisAdoptsTheCallerReference) {
+TYPED_TEST(XlatorErrors, SetDiagnosisTakesAReferenceOfItsOwn) {
   using X = typename TypeParam::X;
   Ref<X> error(this->NewError());
   GYRRVDDiagnosis* diagnosis = this->NewDiagnosis();
@@ -326,7 +328,11 @@ TYPED_TEST(XlatorErrors, SetDiagnosisAdoptsTheCallerReference) {
   GYRRVDDiagnosis* lent = nullptr;
   error->GetDiagnosis(lent);
   EXPECT_EQ(lent, diagnosis);
-  EXPECT_EQ(diagnosis->GetRefCount(), 1u) << "neither SetDiagnosis nor GetDiagnosis takes a reference";
+  EXPECT_EQ(diagnosis->GetRefCount(), 2u) << "SetDiagnosis takes one, GetDiagnosis none";
+  diagnosis->Release(); // the caller is done with it: the error keeps it alive
+  EXPECT_EQ(this->LiveDiagnoses(), 1L);
+  error->GetDiagnosis(lent);
+  EXPECT_STREQ(lent->GetText(), "face 3 has an open loop");
   error.reset();
   EXPECT_EQ(this->LiveDiagnoses(), 0L);
 }
@@ -335,38 +341,38 @@ TYPED_TEST(XlatorErrors, SetDiagnosisReplacesAndReleasesTheEarlierOne) {
   using X = typename TypeParam::X;
   Ref<X> error(this->NewError());
   GYRRVDDiagnosis* first = this->NewDiagnosis();
-  GYRRVDDiagnosis* second = this->NewDiagnosis();
+  Ref<GYRRVDDiagnosis> second(this->NewDiagnosis());
 
   error->SetDiagnosis(first);
-  error->SetDiagnosis(second);
+  first->Release();
+  error->SetDiagnosis(second.get());
 
   EXPECT_EQ(this->LiveDiagnoses(), 1L) << "the first diagnosis was released";
   GYRRVDDiagnosis* lent = nullptr;
   error->GetDiagnosis(lent);
-  EXPECT_EQ(lent, second);
-  EXPECT_EQ(second->GetRefCount(), 1u);
+  EXPECT_EQ(lent, second.get());
+  EXPECT_EQ(second->GetRefCount(), 2u);
 }
 
 TYPED_TEST(XlatorErrors, SetDiagnosisAgainWithTheSameDiagnosisIsHarmless) {
   using X = typename TypeParam::X;
   Ref<X> error(this->NewError());
-  GYRRVDDiagnosis* diagnosis = this->NewDiagnosis();
-  error->SetDiagnosis(diagnosis);
+  Ref<GYRRVDDiagnosis> diagnosis(this->NewDiagnosis());
+  error->SetDiagnosis(diagnosis.get());
 
-  diagnosis->AddRef(); // the reference handed over again
-  error->SetDiagnosis(diagnosis);
+  error->SetDiagnosis(diagnosis.get());
 
   EXPECT_EQ(this->LiveDiagnoses(), 1L);
-  EXPECT_EQ(diagnosis->GetRefCount(), 1u);
+  EXPECT_EQ(diagnosis->GetRefCount(), 2u);
   GYRRVDDiagnosis* lent = nullptr;
   error->GetDiagnosis(lent);
-  EXPECT_EQ(lent, diagnosis);
+  EXPECT_EQ(lent, diagnosis.get());
 }
 
 TYPED_TEST(XlatorErrors, SetDiagnosisNullHoldsOneNullEntry) {
   using X = typename TypeParam::X;
   Ref<X> error(this->NewError());
-  error->SetDiagnosis(this->NewDiagnosis());
+  error->SetDiagnosis(Ref<GYRRVDDiagnosis>(this->NewDiagnosis()).get());
 
   error->SetDiagnosis(nullptr);
 
@@ -384,6 +390,7 @@ TYPED_TEST(XlatorErrors, EachCopyHoldsItsOwnReference) {
   Ref<X> error(this->NewError());
   GYRRVDDiagnosis* diagnosis = this->NewDiagnosis();
   error->SetDiagnosis(diagnosis);
+  diagnosis->Release(); // the caller's: from here on only the errors hold it
 
   Ref<X> copy(new X(*error));
   Ref<GYRError> clone(error->CloneSelf());
@@ -410,6 +417,8 @@ TYPED_TEST(XlatorErrors, AssignmentReleasesTheDroppedDiagnosesAndTakesTheNewOnes
   GYRRVDDiagnosis* taken = this->NewDiagnosis();
   target->SetDiagnosis(dropped);
   source->SetDiagnosis(taken);
+  dropped->Release(); // the caller's references: the errors hold their own
+  taken->Release();
 
   X& result = (*target = *source);
 
@@ -429,6 +438,7 @@ TYPED_TEST(XlatorErrors, SelfAssignmentIsHarmless) {
   Ref<X> error(this->NewError());
   GYRRVDDiagnosis* diagnosis = this->NewDiagnosis();
   error->SetDiagnosis(diagnosis);
+  diagnosis->Release();
   const X& same = *error;
 
   *error = same;
@@ -438,6 +448,127 @@ TYPED_TEST(XlatorErrors, SelfAssignmentIsHarmless) {
   GYRRVDDiagnosis* lent = nullptr;
   error->GetDiagnosis(lent);
   EXPECT_EQ(lent, diagnosis);
+}
+
+// What a holder of diagnoses d and e holds: none, d or e.
+enum class Holds { kNone, kD, kE };
+
+// The sequences a translator writes. Each ends with a and b holding what the
+// case says, every holder with exactly one reference of its own (the caller
+// keeps its own to d and e throughout); ASan and memcheck see any read of a
+// released diagnosis, TearDown any diagnosis left alive.
+TYPED_TEST(XlatorErrors, SetDiagnosisSequencesAreHarmless) {
+  using X = typename TypeParam::X;
+  using Steps = std::function<void(X & a, X & b, GYRRVDDiagnosis * d, GYRRVDDiagnosis * e)>;
+  const auto lentBy = [](X& error) {
+    GYRRVDDiagnosis* lent = nullptr;
+    error.GetDiagnosis(lent);
+    return lent;
+  };
+  const struct {
+    const char* name;
+    Steps steps;
+    Holds a;
+    Holds b;
+  } cases[] = {
+      {"a fresh diagnosis per call",
+       [](X& a, X&, auto d, auto e) {
+         a.SetDiagnosis(d);
+         a.SetDiagnosis(e);
+       },
+       Holds::kE, Holds::kNone},
+      {"the same diagnosis twice",
+       [](X& a, X&, auto d, auto) {
+         a.SetDiagnosis(d);
+         a.SetDiagnosis(d);
+       },
+       Holds::kD, Holds::kNone},
+      {"the diagnosis it lends",
+       [&](X& a, X&, auto d, auto) {
+         a.SetDiagnosis(d);
+         a.SetDiagnosis(lentBy(a));
+       },
+       Holds::kD, Holds::kNone},
+      {"a diagnosis lent by another error",
+       [&](X& a, X& b, auto d, auto) {
+         a.SetDiagnosis(d);
+         b.SetDiagnosis(lentBy(a));
+       },
+       Holds::kD, Holds::kD},
+      {"a lent diagnosis outliving its lender's hold",
+       [&](X& a, X& b, auto d, auto e) {
+         a.SetDiagnosis(d);
+         b.SetDiagnosis(lentBy(a));
+         a.SetDiagnosis(e);
+       },
+       Holds::kE, Holds::kD},
+      {"copies in between",
+       [&](X& a, X& b, auto d, auto e) {
+         a.SetDiagnosis(d);
+         b = a;
+         b.SetDiagnosis(d);
+         {
+           X copy(b);
+           a.SetDiagnosis(e);
+           copy.SetDiagnosis(lentBy(a));
+           b.SetDiagnosis(lentBy(copy));
+         }
+         a = b;
+       },
+       Holds::kE, Holds::kE},
+      {"a diagnosis lent by a clone",
+       [&](X& a, X&, auto d, auto) {
+         a.SetDiagnosis(d);
+         Ref<GYRError> clone(a.CloneSelf());
+         a.SetDiagnosis(nullptr);
+         a.SetDiagnosis(lentBy(*static_cast<X*>(clone.get())));
+       },
+       Holds::kD, Holds::kNone},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Ref<GYRRVDDiagnosis> d(this->NewDiagnosis());
+    Ref<GYRRVDDiagnosis> e(this->NewDiagnosis());
+    Ref<X> a(this->NewError());
+    Ref<X> b(this->NewError());
+
+    c.steps(*a, *b, d.get(), e.get());
+
+    const auto held = [&](Holds holds) {
+      return holds == Holds::kD ? d.get() : holds == Holds::kE ? e.get() : nullptr;
+    };
+    EXPECT_EQ(lentBy(*a), held(c.a));
+    EXPECT_EQ(lentBy(*b), held(c.b));
+    const auto holders = [&](Holds holds) { return 1u + (c.a == holds) + (c.b == holds); };
+    EXPECT_EQ(d->GetRefCount(), holders(Holds::kD));
+    EXPECT_EQ(e->GetRefCount(), holders(Holds::kE));
+    a.reset();
+    b.reset();
+    EXPECT_EQ(d->GetRefCount(), 1u);
+    EXPECT_EQ(e->GetRefCount(), 1u);
+  }
+}
+
+// The error holds the only reference, and the caller hands the lent diagnosis
+// back: it stays alive (it was released and then read under the rule that
+// SetDiagnosis adopts the caller's reference).
+TYPED_TEST(XlatorErrors, SetDiagnosisWithTheOnlyReferenceLentBackKeepsItAlive) {
+  using X = typename TypeParam::X;
+  Ref<X> error(this->NewError());
+  GYRRVDDiagnosis* diagnosis = this->NewDiagnosis();
+  error->SetDiagnosis(diagnosis);
+  diagnosis->Release();
+
+  GYRRVDDiagnosis* lent = nullptr;
+  error->GetDiagnosis(lent);
+  error->SetDiagnosis(lent);
+  error->SetDiagnosis(lent);
+
+  EXPECT_EQ(this->LiveDiagnoses(), 1L);
+  error->GetDiagnosis(lent);
+  ASSERT_EQ(lent, diagnosis);
+  EXPECT_STREQ(lent->GetText(), "face 3 has an open loop");
+  EXPECT_EQ(lent->GetRefCount(), 1u);
 }
 
 } // namespace

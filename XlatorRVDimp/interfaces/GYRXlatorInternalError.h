@@ -7,14 +7,18 @@
 // take it as any GYRError.
 //
 //   GYRXlatorInternalError* error = new GYRXlatorInternalError(7, "NoResult", "XlatorMessages");
-//   error->SetDiagnosis(diagnosis); // the error now holds the caller's reference
+//   error->SetDiagnosis(diagnosis); // the error takes a reference of its own
+//   diagnosis->Release();           // the caller gives back its own
 //   error->Setup(__FILE__, __LINE__)->raise();
 //
-// Diagnoses: SetDiagnosis adopts the reference the caller passes in (no AddRef);
-// every copy (copy constructor, operator=, CloneSelf) takes one reference of its
-// own per diagnosis; each holder releases its diagnoses when it drops them or is
-// destroyed. GetDiagnosis lends the diagnosis without a reference. One error is
-// used by one thread at a time.
+// Diagnoses: every holder owns one reference of its own to each diagnosis it
+// holds. SetDiagnosis takes that reference (AddRef) before it releases what the
+// error held; every copy (copy constructor, operator=, CloneSelf) takes one of
+// its own per diagnosis; each holder releases its own when it drops them or is
+// destroyed. The caller keeps its reference and releases it when it is done.
+// GetDiagnosis lends the diagnosis without a reference: handing it to
+// SetDiagnosis of this or another error is as safe as handing the same
+// diagnosis twice. One error is used by one thread at a time.
 #pragma once
 #include "GYRErrDsc.h"
 #include "GYRInternalError.h"
@@ -70,8 +74,8 @@ public:
   void GetErrorTable(unsigned int* count, const GYRErrDsc** table) override;
 
   // Replaces the diagnoses by this one (null accepted: held as one null entry),
-  // adopting the caller's reference; the replaced ones are released afterwards,
-  // so handing the held diagnosis again (with a new reference) is harmless.
+  // taking a reference of its own first and then releasing the replaced ones;
+  // the caller's reference stays the caller's. Nothing changes when memory runs out.
   virtual void SetDiagnosis(GYRRVDDiagnosis* diagnosis);
   // The first diagnosis, or null when there is none; lent, no reference taken.
   virtual void GetDiagnosis(GYRRVDDiagnosis*& diagnosis);

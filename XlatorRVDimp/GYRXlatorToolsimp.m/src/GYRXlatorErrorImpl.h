@@ -1,15 +1,23 @@
-// GYRXlatorErrorImpl.h - the one implementation behind the library's two error classes.
+// GYRXlatorErrorImpl.h - the one implementation behind the library's two error classes; not exported.
 //
-// GYRXlatorInputError and GYRXlatorInternalError differ only in name and base,
-// so each of their members is a one-line call into GYRXlatorErrorImpl<X, Base>.
-// The diagnosis helpers keep one reference per holder: a list that holds a
-// diagnosis owns one reference to it.
+// GYRXlatorInputError and GYRXlatorInternalError differ only in name and base:
+// their members are defined once, in GYRXlatorErrorMembers.inc, as one-line
+// calls into GYRXlatorErrorImpl<X, Base>.
+//
+// Diagnoses: every holder owns one reference of its own to each diagnosis it
+// holds. SetDiagnosis takes that reference (AddRef) before it releases what it
+// held; copies take one each; each holder releases its own when it drops them
+// or is destroyed. The caller keeps its reference and releases it itself, so no
+// sequence of calls (the same diagnosis twice, a diagnosis lent by
+// GetDiagnosis of this or another error, copies in between) can release a
+// diagnosis more often than it was acquired.
 #pragma once
 #include <atomic>
 #include <utility>
 
 #include "GYRCollec.h"
 #include "GYRErrDsc.h"
+#include "GYRError.h"
 #include "GYRListPtrGYRRVDDiagnosis.h"
 #include "GYRMetaClass.h"
 #include "GYRRVDDiagnosis.h"
@@ -58,10 +66,14 @@ public:
     ReleaseAll(dropped);
   }
 
+  // The list then holds the diagnosis alone (null too), with a reference of its
+  // own, taken before the entries held so far are released. Nothing changes
+  // when memory runs out.
   static void Set(List& list, GYRRVDDiagnosis* diagnosis) {
     List dropped = list;
     list.RemoveAll(GYRCollec::KeepMemory);
-    list.Append(diagnosis);
+    list.Append(diagnosis); // into the room kept; only an empty list (nothing dropped) allocates
+    if (diagnosis) diagnosis->AddRef();
     ReleaseAll(dropped);
   }
 
