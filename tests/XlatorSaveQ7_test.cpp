@@ -24,8 +24,12 @@
 #include "XlatorStrToolsTestObjects.h"
 
 struct GYRXlatorTestPeer {
-  static int Capacity(const GYRXlatorSaveQ7Collector& collector) { return collector._capacity; }
-  static bool HasArray(const GYRXlatorSaveQ7Collector& collector) { return collector._elements != nullptr; }
+  static int Capacity(const GYRXlatorSaveQ7Collector& collector) {
+    return static_cast<int>(collector._elements.capacity());
+  }
+  static bool HasArray(const GYRXlatorSaveQ7Collector& collector) {
+    return collector._elements.capacity() != 0;
+  }
 };
 
 namespace {
@@ -248,6 +252,29 @@ TEST(SaveQ7Collector, AssignmentCopiesTheElements) {
   EXPECT_EQ(target.GetGeometry(2), objects.OfType3420004());
   target.AppendGeom(objects.TestCurve());
   EXPECT_EQ(target.Size(), 4);
+}
+
+// A copy keeps the capacity, not only the elements, so it grows by the same rule.
+TEST(SaveQ7Collector, CopyKeepsTheCapacity) {
+  gyrtest::XlatorStrToolsTestObjects objects;
+  GYRXlatorSaveQ7Collector source(3);
+  for (int i = 0; i < 4; ++i)
+    source.AppendGeom(objects.TestCurve());
+  ASSERT_EQ(Peer::Capacity(source), 6);
+
+  GYRXlatorSaveQ7Collector copy(source);
+  EXPECT_EQ(Peer::Capacity(copy), 6);
+  ASSERT_EQ(copy.Size(), 4);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_NE(copy.GetElem(i), source.GetElem(i));
+    EXPECT_EQ(copy.GetGeometry(i), objects.TestCurve());
+  }
+  copy.Append(static_cast<GYRGeometry*>(nullptr));
+  copy.Append(static_cast<GYRGeometry*>(nullptr));
+  EXPECT_EQ(Peer::Capacity(copy), 6);
+  copy.Append(static_cast<GYRGeometry*>(nullptr));
+  EXPECT_EQ(Peer::Capacity(copy), 12);
+  EXPECT_EQ(source.Size(), 4);
 }
 
 TEST(SaveQ7Collector, SelfAssignmentChangesNothing) {

@@ -23,6 +23,7 @@
 // collector and its elements are used by one thread at a time.
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "GYRUnicodeString.h"
 #include "GYRXlatorToolsimp.h"
@@ -103,14 +104,12 @@ public:
 
 private:
   friend struct GYRXlatorTestPeer;
-  using Slot = std::unique_ptr<GYRXlatorSaveQ7Elem>;
 
   // Makes room for one more element (doubling); throws std::bad_alloc with nothing changed.
   void Grow();
 
-  int _capacity = 0;
-  int _count = 0;
-  std::unique_ptr<Slot[]> _elements; // absent only while the capacity is 0
+  // The slots: their capacity is the collector's, the elements in appending order.
+  std::vector<std::unique_ptr<GYRXlatorSaveQ7Elem>> _elements;
 };
 
 // Writes the geometry of every element of collector that has one, in order,

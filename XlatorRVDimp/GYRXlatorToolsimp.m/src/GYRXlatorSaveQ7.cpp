@@ -38,10 +38,17 @@ void GYRXlatorSaveQ7Elem::AppendDouble(const char* name, const double& value) {
   AppendField(name, rendering.ConvertToChar());
 }
 
+namespace {
+
+// Room for the eight hexadecimal digits of 32 bits and the terminator.
+constexpr std::size_t kLowBitsTextSize = 16;
+
+} // namespace
+
 void GYRXlatorSaveQ7Elem::AppendPtr(const char* name, void* address) {
   // The low 32 bits as an unsigned integer: "%x" never receives a pointer.
   const auto low = static_cast<unsigned int>(reinterpret_cast<std::uintptr_t>(address) & 0xffffffffu);
-  char rendering[16];
+  char rendering[kLowBitsTextSize];
   std::snprintf(rendering, sizeof rendering, "%x", low);
   AppendField(name, rendering);
 }
@@ -75,48 +82,39 @@ GYRXlatorSaveQ7Collector::GYRXlatorSaveQ7Collector() : GYRXlatorSaveQ7Collector(
 
 GYRXlatorSaveQ7Collector::GYRXlatorSaveQ7Collector(int capacity) {
   if (capacity < 0) throw std::bad_alloc();
-  if (capacity > 0) _elements = std::make_unique<Slot[]>(static_cast<std::size_t>(capacity));
-  _capacity = capacity;
+  _elements.reserve(static_cast<std::size_t>(capacity));
 }
 
 GYRXlatorSaveQ7Collector::GYRXlatorSaveQ7Collector(const GYRXlatorSaveQ7Collector& other)
-    : GYRXlatorSaveQ7Collector(other._capacity) {
-  for (int i = 0; i < other._count; ++i) {
-    const GYRXlatorSaveQ7Elem* source = other._elements[i].get();
-    _elements[i] = source ? std::make_unique<GYRXlatorSaveQ7Elem>(*source) : nullptr;
-    ++_count;
-  }
+    : GYRXlatorSaveQ7Collector(static_cast<int>(other._elements.capacity())) {
+  for (const auto& element : other._elements)
+    _elements.push_back(std::make_unique<GYRXlatorSaveQ7Elem>(*element));
 }
 
 GYRXlatorSaveQ7Collector& GYRXlatorSaveQ7Collector::operator=(const GYRXlatorSaveQ7Collector& other) {
   if (this == &other) return *this;
   // Copied aside first: when memory runs out, this collector is left as it was.
   GYRXlatorSaveQ7Collector copy(other);
-  std::swap(_capacity, copy._capacity);
-  std::swap(_count, copy._count);
-  std::swap(_elements, copy._elements);
+  _elements.swap(copy._elements);
   return *this;
 }
 
 GYRXlatorSaveQ7Collector::~GYRXlatorSaveQ7Collector() = default;
 
 void GYRXlatorSaveQ7Collector::Grow() {
-  if (_capacity == INT_MAX) throw std::bad_alloc();
-  int capacity = kDefaultCapacity;
-  if (_capacity > 0) capacity = _capacity > INT_MAX / 2 ? INT_MAX : 2 * _capacity;
-  auto elements = std::make_unique<Slot[]>(static_cast<std::size_t>(capacity));
-  for (int i = 0; i < _count; ++i)
-    elements[i] = std::move(_elements[i]);
-  _elements = std::move(elements);
-  _capacity = capacity;
+  const std::size_t capacity = _elements.capacity();
+  if (capacity >= INT_MAX) throw std::bad_alloc();
+  std::size_t doubled = kDefaultCapacity;
+  if (capacity > 0) doubled = capacity > INT_MAX / 2 ? INT_MAX : 2 * capacity;
+  _elements.reserve(doubled);
 }
 
 GYRXlatorSaveQ7Elem* GYRXlatorSaveQ7Collector::Append(GYRXlatorSaveQ7Elem* element) {
   // Owned from here on, so that a failed append does not leak it.
-  Slot owned(element ? element : new GYRXlatorSaveQ7Elem());
-  if (_count >= _capacity) Grow();
-  _elements[_count] = std::move(owned);
-  return _elements[_count++].get();
+  std::unique_ptr<GYRXlatorSaveQ7Elem> owned(element ? element : new GYRXlatorSaveQ7Elem());
+  if (_elements.size() == _elements.capacity()) Grow();
+  _elements.push_back(std::move(owned));
+  return _elements.back().get();
 }
 
 GYRXlatorSaveQ7Elem* GYRXlatorSaveQ7Collector::Append(GYRGeometry* geometry) {
@@ -130,8 +128,8 @@ GYRXlatorSaveQ7Elem* GYRXlatorSaveQ7Collector::AppendGeom(GYRGeometry* geometry)
 }
 
 GYRXlatorSaveQ7Elem* GYRXlatorSaveQ7Collector::GetElem(int index) const {
-  if (index < 0 || index >= _count) return nullptr;
-  return _elements[index].get();
+  if (index < 0 || index >= Size()) return nullptr;
+  return _elements[static_cast<std::size_t>(index)].get();
 }
 
 GYRGeometry* GYRXlatorSaveQ7Collector::GetGeometry(int index) const {
@@ -140,5 +138,5 @@ GYRGeometry* GYRXlatorSaveQ7Collector::GetGeometry(int index) const {
 }
 
 int GYRXlatorSaveQ7Collector::Size() const {
-  return _count;
+  return static_cast<int>(_elements.size());
 }
