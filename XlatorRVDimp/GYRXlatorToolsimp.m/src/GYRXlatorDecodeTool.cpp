@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "GYRMathDebug.h"
+#include "GYRXlatorDebugSwitch.h"
 
 // The finding functions scan the selector in place instead of splitting it into
 // a list of strings: they are called on hot paths of the translators, and one
@@ -16,16 +16,6 @@ namespace {
 
 constexpr char kSeparator[] = ".";
 constexpr int kWildcardResult = -999999998;
-
-// Whether the mathematics debug switch has a debug object right now.
-// GetDebugOnly is asked first: it makes the platform's first query under the
-// platform's own one-time guard, so that reading _Once afterwards cannot race
-// with a first query that another thread makes at the same moment.
-short MathDebugAnswer() {
-  GYRMathDebug* const only = GYRMathDebug::GetDebugOnly();
-  if (!GYRMathDebug::_Once && !only) return 0;
-  return GYRMathDebug::_Debug ? 1 : 0;
-}
 
 bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -56,13 +46,13 @@ int ReadNumber(std::string_view text) {
 // The two debug-switch caches: one for the finding functions, one for
 // CStrGetintAfterPrefix, each asked on the first call of its family.
 bool FindSwitchOn() {
-  static const short on = MathDebugAnswer();
-  return on != 0;
+  static const bool on = XlatorMathDebugIsOn();
+  return on;
 }
 
 bool GetintSwitchOn() {
-  static const short on = MathDebugAnswer();
-  return on != 0;
+  static const bool on = XlatorMathDebugIsOn();
+  return on;
 }
 
 bool SameBytes(const char* a, const char* b, std::size_t n) {

@@ -1,4 +1,6 @@
 // GYRXlatorSaveQ7_Savers.cpp - the native-file saver, the text-file saver and the save trace.
+#include "GYRXlatorSaveQ7.h"
+
 #include <atomic>
 #include <cstdarg>
 #include <fstream>
@@ -7,8 +9,7 @@
 #include "GYRCX_NRVD.h"
 #include "GYRGeometry.h"
 #include "GYRListPtrGYRIRVDObject.h"
-#include "GYRMathDebug.h"
-#include "GYRXlatorSaveQ7.h"
+#include "GYRXlatorDebugSwitch.h"
 #include "GYRXlatorSaveQ7Internal.h"
 #include "GYRXlatorStrTools.h"
 #include "GYRXlatorTrace.h"
@@ -39,7 +40,7 @@ void TraceFile(const GYRUnicodeString& base) {
 
 int XlatorSaveTraceIsOn() {
   const GYRXlatorTrace* channel = GYRXlatorTrace::GetXlatorTrace(GYRXlatorTraceStdout);
-  if (!GYRMathDebug::GetDebugOnly()) return 0;
+  if (!XlatorMathDebugIsOn()) return 0;
   if (!channel) return 0;
   return channel->IsActive();
 }
