@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "GYRGetEnv.h"
+#include "GYRXlatorToolsEnvsInternal.h"
 
 unsigned char GYRXlatorToolsEnvs::_static_Perform_GYRGetEnv = 1;
 
@@ -13,8 +14,6 @@ namespace {
 
 constexpr int kColumns = 6;
 constexpr int kWidths = 2 * kColumns; // an active and a passive width per column
-
-enum Kind { kTextNoDefault = 0, kTextDefault = 1, kInt = 2, kDouble = 3 };
 
 const char* Lookup(const char* name) {
   return name ? GYRGetEnv(name) : nullptr;
@@ -235,11 +234,11 @@ int GYRXlatorToolsEnvs::GetLMaxAP(int column, int mode) {
   const int active = _lmaxAP[LMaxIndex(column, 1)];
   const int passive = _lmaxAP[LMaxIndex(column, 0)];
   switch (mode) {
-  case 1:
+  case kActiveWidths:
     return active;
-  case 2:
+  case kPassiveWidths:
     return passive;
-  case 3:
+  case kLargerWidths:
     return active > passive ? active : passive;
   default:
     return -1;

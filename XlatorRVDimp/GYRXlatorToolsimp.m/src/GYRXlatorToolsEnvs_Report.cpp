@@ -1,10 +1,14 @@
-// Variable report: one aligned line per record, count lines, titled frames.
+// GYRXlatorToolsEnvs_Report.cpp - the variable report: one aligned line per record, count lines, titled frames.
 #include "GYRXlatorToolsEnvs.h"
+
+#include "GYRXlatorToolsEnvsInternal.h"
 #include "GYRXlatorTrace.h"
 
 namespace {
 
 constexpr int kAlignLeft = 1;
+// The characters around the default text in its field: " [=" and "]".
+constexpr int kDefaultFrame = 4;
 
 GYRUnicodeString Blanks(int count) {
   return GYRUnicodeString(GYRUnicodeChar(' '), count);
@@ -24,33 +28,35 @@ GYRUnicodeString GYRXlatorToolsEnvs::XlatorToolsEnvFillStr(const GYRUnicodeStrin
 
 void GYRXlatorToolsEnvs::BuildStrEnvsEnvElem(GYRUnicodeString& out, const GYRXlatorToolsEnvElem& elem) {
   if (!_lmaxAP) AllocTLmaxAP();
-  const int half = elem.active ? 1 : 2;
-  const bool hasDefault =
-      elem.kind == 1 || elem.kind == 2 || (elem.kind == 3 && elem.doubleDefault != NoDefaultDouble());
-  const bool textOnly = elem.kind == 0;
+  const int half = elem.active ? kActiveWidths : kPassiveWidths;
+  const bool hasDefault = elem.kind == kTextDefault || elem.kind == kInt ||
+                          (elem.kind == kDouble && elem.doubleDefault != NoDefaultDouble());
+  const bool textOnly = elem.kind == kTextNoDefault;
   const GYRUnicodeString value = elem.GetStrValue();
   const GYRUnicodeString defaultText = elem.GetStrDefault();
   const bool standard = value == defaultText;
 
-  GYRUnicodeString line = XlatorToolsEnvFillStr(elem.GetLabel(), GetLMaxAP(0, 3), kAlignLeft);
+  GYRUnicodeString line =
+      XlatorToolsEnvFillStr(elem.GetLabel(), GetLMaxAP(kLabelColumn, kLargerWidths), kAlignLeft);
 
   line += "=";
-  line += XlatorToolsEnvFillStr(hasDefault || !standard ? value : GYRUnicodeString(), GetLMaxAP(1, half),
-                                kAlignLeft);
+  line += XlatorToolsEnvFillStr(hasDefault || !standard ? value : GYRUnicodeString(),
+                                GetLMaxAP(kValueColumn, half), kAlignLeft);
 
   GYRUnicodeString defaultField(" [=");
   if (hasDefault) defaultField += defaultText;
   defaultField += "]";
-  defaultField = XlatorToolsEnvFillStr(defaultField, GetLMaxAP(2, half) + 4, kAlignLeft);
+  defaultField =
+      XlatorToolsEnvFillStr(defaultField, GetLMaxAP(kDefaultColumn, half) + kDefaultFrame, kAlignLeft);
   line += textOnly ? Blanks(defaultField.GetLengthInChar()) : defaultField;
 
   line += " ";
-  line +=
-      XlatorToolsEnvFillStr(GYRUnicodeString(elem.active ? "(A)" : "(P)"), GetLMaxAP(3, half), kAlignLeft);
+  line += XlatorToolsEnvFillStr(GYRUnicodeString(elem.active ? "(A)" : "(P)"),
+                                GetLMaxAP(kActivityColumn, half), kAlignLeft);
 
   GYRUnicodeString markField(" ");
   markField += XlatorToolsEnvFillStr(GYRUnicodeString(!standard && elem.active ? "*NOT STANDARD*" : ""),
-                                     GetLMaxAP(4, half), kAlignLeft);
+                                     GetLMaxAP(kMarkColumn, half), kAlignLeft);
   line += textOnly ? Blanks(markField.GetLengthInChar()) : markField;
 
   line += "\n";
