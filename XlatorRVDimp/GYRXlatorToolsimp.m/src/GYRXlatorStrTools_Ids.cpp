@@ -1,6 +1,7 @@
 // Geometry identity formatters: identifiers, tags, reference values, type marks, addresses.
-#include "GYRGeometry.h"
 #include "GYRXlatorStrTools.h"
+
+#include "GYRGeometry.h"
 #include "GYRXlatorStrToolsInternal.h"
 #include "GYRXlatorTrace.h"
 

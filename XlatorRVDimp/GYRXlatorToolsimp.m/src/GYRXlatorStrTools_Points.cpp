@@ -1,4 +1,6 @@
 // Parameter, point and vector formatters, and the point-3D format.
+#include "GYRXlatorStrTools.h"
+
 #include <atomic>
 #include <charconv>
 #include <cmath>
@@ -12,7 +14,6 @@
 #include "GYRMathVector.h"
 #include "GYRMathVector2D.h"
 #include "GYRSurParam.h"
-#include "GYRXlatorStrTools.h"
 #include "GYRXlatorStrToolsInternal.h"
 
 namespace {

@@ -1,8 +1,9 @@
 // Bounded formatting and the trace-mode switches.
+#include "GYRXlatorTrace.h"
+
 #include <cstdio>
 #include <memory>
 
-#include "GYRXlatorTrace.h"
 #include "GYRXlatorVarsimp.h"
 
 int XlatorTraceNOREF = 1;
