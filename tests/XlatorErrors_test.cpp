@@ -70,6 +70,13 @@ protected:
 
   static X* NewError() { return new X(12, "BadEntity", "XlatorMessages"); }
   static GYRRVDDiagnosis* NewDiagnosis() { return new GYRRVDDiagnosis("face 3 has an open loop"); }
+  // A new diagnosis set on the error, the caller's reference given back: the error holds the only one.
+  static GYRRVDDiagnosis* HeldOnlyBy(X& error) {
+    GYRRVDDiagnosis* diagnosis = NewDiagnosis();
+    error.SetDiagnosis(diagnosis);
+    diagnosis->Release();
+    return diagnosis;
+  }
 
 private:
   long _made = 0;
@@ -388,9 +395,7 @@ TYPED_TEST(XlatorErrors, SetDiagnosisNullHoldsOneNullEntry) {
 TYPED_TEST(XlatorErrors, EachCopyHoldsItsOwnReference) {
   using X = typename TypeParam::X;
   Ref<X> error(this->NewError());
-  GYRRVDDiagnosis* diagnosis = this->NewDiagnosis();
-  error->SetDiagnosis(diagnosis);
-  diagnosis->Release(); // the caller's: from here on only the errors hold it
+  GYRRVDDiagnosis* diagnosis = this->HeldOnlyBy(*error);
 
   Ref<X> copy(new X(*error));
   Ref<GYRError> clone(error->CloneSelf());
@@ -436,9 +441,7 @@ TYPED_TEST(XlatorErrors, AssignmentReleasesTheDroppedDiagnosesAndTakesTheNewOnes
 TYPED_TEST(XlatorErrors, SelfAssignmentIsHarmless) {
   using X = typename TypeParam::X;
   Ref<X> error(this->NewError());
-  GYRRVDDiagnosis* diagnosis = this->NewDiagnosis();
-  error->SetDiagnosis(diagnosis);
-  diagnosis->Release();
+  GYRRVDDiagnosis* diagnosis = this->HeldOnlyBy(*error);
   const X& same = *error;
 
   *error = same;
@@ -555,9 +558,7 @@ TYPED_TEST(XlatorErrors, SetDiagnosisSequencesAreHarmless) {
 TYPED_TEST(XlatorErrors, SetDiagnosisWithTheOnlyReferenceLentBackKeepsItAlive) {
   using X = typename TypeParam::X;
   Ref<X> error(this->NewError());
-  GYRRVDDiagnosis* diagnosis = this->NewDiagnosis();
-  error->SetDiagnosis(diagnosis);
-  diagnosis->Release();
+  GYRRVDDiagnosis* diagnosis = this->HeldOnlyBy(*error);
 
   GYRRVDDiagnosis* lent = nullptr;
   error->GetDiagnosis(lent);
