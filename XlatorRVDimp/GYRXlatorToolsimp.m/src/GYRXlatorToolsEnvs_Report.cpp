@@ -1,4 +1,4 @@
-// GYRXlatorToolsEnvs_Report.cpp - the variable report: one aligned line per record, count lines, titled frames.
+// GYRXlatorToolsEnvs_Report.cpp - the variable report: aligned record lines, count lines, titled frames.
 #include "GYRXlatorToolsEnvs.h"
 
 #include "GYRXlatorToolsEnvsInternal.h"
