@@ -3,9 +3,11 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "GYRXlatorDebugSwitch.h"
+#include "GYRXlatorStrToolsInternal.h"
 
 // The finding functions scan the selector in place instead of splitting it into
 // a list of strings: they are called on hot paths of the translators, and one
@@ -53,6 +55,14 @@ bool FindSwitchOn() {
 bool GetintSwitchOn() {
   static const bool on = XlatorMathDebugIsOn();
   return on;
+}
+
+// Whether text lies in one of the list's strings.
+bool LiesInList(const char* text, const GYRListValGYRUnicodeString& list) {
+  for (int i = 1; i <= list.Size(); ++i) {
+    if (XlatorPointsInto(list[i], text)) return true;
+  }
+  return false;
 }
 
 bool SameBytes(const char* a, const char* b, std::size_t n) {
@@ -169,6 +179,12 @@ const char* GYRXlatorDecodeTool::GetXlatorCStrTraceSeparator() {
 
 void GYRXlatorDecodeTool::SplitStringCCS(const char* text, GYRListValGYRUnicodeString& segments,
                                          const char* separator) {
+  // The text or the separator may be one of the list's own strings, which
+  // emptying the list frees: such a one is copied before.
+  std::string textCopy;
+  std::string separatorCopy;
+  if (LiesInList(text, segments)) text = (textCopy = text).c_str();
+  if (LiesInList(separator, segments)) separator = (separatorCopy = separator).c_str();
   segments.RemoveAll();
   if (!text) return;
   const std::string_view whole(text);

@@ -2,10 +2,10 @@
 #include "GYRXlatorSaveQ7.h"
 
 #include <climits>
-#include <cstdint>
-#include <cstdio>
 #include <new>
 #include <utility>
+
+#include "GYRXlatorStrToolsInternal.h"
 
 // ------------------------------------------------------------------ GYRXlatorSaveQ7Elem
 
@@ -21,9 +21,9 @@ GYRXlatorSaveQ7Elem::~GYRXlatorSaveQ7Elem() {
 
 void GYRXlatorSaveQ7Elem::AppendField(const char* name, const char* value) {
   _info.Append(name);
-  _info.Append(" : ", 3);
+  XlatorAppendLiteral(_info, " : ");
   _info.Append(value);
-  _info.Append("\n", 1);
+  XlatorAppendLiteral(_info, "\n");
 }
 
 void GYRXlatorSaveQ7Elem::AppendLong(const char* name, const int& value) {
@@ -38,18 +38,9 @@ void GYRXlatorSaveQ7Elem::AppendDouble(const char* name, const double& value) {
   AppendField(name, rendering.ConvertToChar());
 }
 
-namespace {
-
-// Room for the eight hexadecimal digits of 32 bits and the terminator.
-constexpr std::size_t kLowBitsTextSize = 16;
-
-} // namespace
-
 void GYRXlatorSaveQ7Elem::AppendPtr(const char* name, void* address) {
-  // The low 32 bits as an unsigned integer: "%x" never receives a pointer.
-  const auto low = static_cast<unsigned int>(reinterpret_cast<std::uintptr_t>(address) & 0xffffffffu);
-  char rendering[kLowBitsTextSize];
-  std::snprintf(rendering, sizeof rendering, "%x", low);
+  char rendering[kXlatorAddressHexSize];
+  XlatorAddressLow32Hex(address, rendering);
   AppendField(name, rendering);
 }
 

@@ -12,13 +12,10 @@
 #include "GYRXlatorDebugSwitch.h"
 #include "GYRXlatorSaveQ7Internal.h"
 #include "GYRXlatorStrTools.h"
+#include "GYRXlatorStrToolsInternal.h"
 #include "GYRXlatorTrace.h"
 
 namespace {
-
-// The buffer of a trace line, and the most it holds besides its terminator.
-constexpr unsigned int kLineBuffer = 2000;
-constexpr unsigned int kLineLimit = kLineBuffer - 1;
 
 // Calls of XlatorSaveQ7Text so far; the number in each text file's name.
 std::atomic<int> textFileCounter{0};
@@ -48,15 +45,11 @@ int XlatorSaveTraceIsOn() {
 void XlatorSaveTracePrint(const char* format, ...) {
   const GYRXlatorTrace* channel = GYRXlatorTrace::GetXlatorTrace(GYRXlatorTraceStdout);
   if (!channel || !channel->IsActive() || !format) return;
-  char buffer[kLineBuffer];
-  buffer[0] = 0;
+  char buffer[kXlatorFormatBufferSize];
   va_list args;
   va_start(args, format);
-  const int n = XlatorVsnprintf(buffer, kLineLimit, format, args);
+  XlatorFormatCut(buffer, format, args);
   va_end(args);
-  // A cut text is left unterminated by XlatorVsnprintf; a formatting error
-  // leaves what the buffer holds up to the limit.
-  if (n < 0 || static_cast<unsigned int>(n) >= kLineLimit) buffer[kLineLimit] = 0;
   channel->PrintCString(buffer);
 }
 
@@ -66,7 +59,7 @@ void XlatorSaveQ7NRVD(const char* name, const char* prefix, const GYRXlatorSaveQ
   static const int traceOn = XlatorSaveTraceIsOn();
 
   GYRUnicodeString base(prefix);
-  base.Append("_", 1);
+  XlatorAppendLiteral(base, "_");
   base.Append(name);
 
   GYRListPtrGYRIRVDObject objects;

@@ -1,11 +1,13 @@
 // Field formatters: AddStr, small scalar values, addresses, list-dump line heads.
 #include "GYRXlatorStrTools.h"
 
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <utility>
 
 #include "GYRUnicodeChar.h"
+#include "GYRXlatorStrToolsFrame.h"
 #include "GYRXlatorStrToolsInternal.h"
 #include "GYRXlatorTrace.h"
 
@@ -18,9 +20,9 @@ void AppendDecimal(GYRUnicodeString& target, int value) {
 }
 
 const char* SideName(short side) {
-  static const char* const names[] = {"GYRSideRight", "GYRSideFull", "GYRSideLeft", "GYRSideUnknown"};
+  static const char* const kSideNames[] = {"GYRSideRight", "GYRSideFull", "GYRSideLeft", "GYRSideUnknown"};
   if (side < -1 || side > 2) return nullptr;
-  return names[side + 1];
+  return kSideNames[side + 1];
 }
 
 const char* LocationName(short location) {
@@ -43,29 +45,31 @@ const char* LocationName(short location) {
 }
 
 int AppendNamed(const char* name, GYRUnicodeString& target, const char* prefix, const char* suffix) {
-  const XlatorGrowth growth(target);
-  target.Append(prefix);
-  target.Append(name);
-  target.Append(suffix);
-  return growth.Result();
+  return XlatorFramed(
+      target, XlatorAffix::kPlain, prefix, suffix,
+      [](GYRUnicodeString& out, const char* text) { out.Append(text); }, name);
 }
 
 } // namespace
 
+std::size_t XlatorFormatCut(char (&buffer)[kXlatorFormatBufferSize], const char* format, va_list args) {
+  buffer[0] = 0;
+  const int n = XlatorVsnprintf(buffer, kXlatorFormatLimit, format, args);
+  // A text cut at the limit is left unterminated, and a formatting error leaves
+  // what the buffer holds up to the limit.
+  const std::size_t written = n >= 0 ? static_cast<std::size_t>(n) : kXlatorFormatLimit;
+  buffer[written] = 0;
+  const void* zero = std::memchr(buffer, 0, written);
+  return zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - buffer) : written;
+}
+
 int XlatorAddStrV(GYRUnicodeString& target, const char* format, va_list args) {
   if (!format) return 0;
+  // Expanded in a buffer of its own before the target changes: the format and
+  // the texts it reads may be the target's own characters.
+  char buffer[kXlatorFormatBufferSize];
+  const std::size_t length = XlatorFormatCut(buffer, format, args);
   const XlatorGrowth growth(target);
-  char buffer[XlatorAddStrLimit + 1];
-  buffer[0] = 0;
-  const int n = XlatorVsnprintf(buffer, XlatorAddStrLimit, format, args);
-  std::size_t length;
-  if (n >= 0 && static_cast<unsigned int>(n) <= XlatorAddStrLimit) {
-    length = static_cast<std::size_t>(n);
-  } else {
-    // Cut at the limit, or a formatting error: keep what the buffer holds.
-    buffer[XlatorAddStrLimit] = 0;
-    length = std::strlen(buffer);
-  }
   target.Append(buffer, length);
   return growth.Result();
 }
@@ -91,77 +95,91 @@ int AddStr(GYRUnicodeString& target, const char* format, ...) {
 
 void XlatorAppendAsFormat(GYRUnicodeString& target, const char* text) {
   if (!text) return;
-  // Built aside, then appended once: text may be the target's own characters.
-  char buffer[XlatorAddStrLimit];
+  // Built in a buffer, then appended once.
+  char buffer[kXlatorFormatLimit];
   std::size_t n = 0;
-  for (const char* p = text; *p && n < XlatorAddStrLimit; ++p) {
+  for (const char* p = text; *p && n < kXlatorFormatLimit; ++p) {
     buffer[n++] = *p;
     if (p[0] == '%' && p[1] == '%') ++p;
   }
   target.Append(buffer, n);
 }
 
+std::size_t XlatorAddressLow32Hex(const void* address, char (&digits)[kXlatorAddressHexSize]) noexcept {
+  // The low 32 bits, as an unsigned integer: no pointer is ever formatted.
+  const auto low = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(address));
+  const std::to_chars_result end = std::to_chars(digits, digits + kXlatorAddressHexSize - 1, low, 16);
+  *end.ptr = 0;
+  return static_cast<std::size_t>(end.ptr - digits);
+}
+
 void XlatorAppendAddress(GYRUnicodeString& target, const void* address, bool hide) {
   if (!address) {
-    target.Append("NULL", 4);
+    XlatorAppendLiteral(target, "NULL");
     return;
   }
   if (hide) {
-    target.Append("NN", 2);
+    XlatorAppendLiteral(target, "NN");
     return;
   }
-  // The low 32 bits, as an unsigned integer: "%x" never receives a pointer.
-  const auto low = static_cast<unsigned int>(reinterpret_cast<std::uintptr_t>(address));
-  AddStr(target, "(@%x)", low);
+  char digits[kXlatorAddressHexSize];
+  const std::size_t n = XlatorAddressLow32Hex(address, digits);
+  XlatorAppendLiteral(target, "(@");
+  target.Append(digits, n);
+  XlatorAppendLiteral(target, ")");
 }
 
 int AddStrArr(int value, GYRUnicodeString& target, const char* prefix, const char* suffix) {
-  const XlatorGrowth growth(target);
-  target.Append(prefix);
-  target.Append("[", 1);
-  AppendDecimal(target, value);
-  target.Append("]", 1);
-  target.Append(suffix);
-  return growth.Result();
+  return XlatorFramed(
+      target, XlatorAffix::kPlain, prefix, suffix,
+      [](GYRUnicodeString& out, int v) {
+        XlatorAppendLiteral(out, "[");
+        AppendDecimal(out, v);
+        XlatorAppendLiteral(out, "]");
+      },
+      value);
 }
 
 int AddStrIJ(int i, int j, GYRUnicodeString& target, const char* prefix, const char* suffix) {
-  const XlatorGrowth growth(target);
-  target.Append(prefix);
-  target.Append("[", 1);
-  AppendDecimal(target, i);
-  target.Append(",", 1);
-  AppendDecimal(target, j);
-  target.Append("]", 1);
-  target.Append(suffix);
-  return growth.Result();
+  return XlatorFramed(
+      target, XlatorAffix::kPlain, prefix, suffix,
+      [](GYRUnicodeString& out, int first, int second) {
+        XlatorAppendLiteral(out, "[");
+        AppendDecimal(out, first);
+        XlatorAppendLiteral(out, ",");
+        AppendDecimal(out, second);
+        XlatorAppendLiteral(out, "]");
+      },
+      i, j);
 }
 
 int AddStrLevel(int level, GYRUnicodeString& target, const char* prefix, const char* suffix) {
-  const XlatorGrowth growth(target);
-  target.Append(prefix);
-  target.Append("L", 1);
-  AppendDecimal(target, level);
-  target.Append(suffix);
-  return growth.Result();
+  return XlatorFramed(
+      target, XlatorAffix::kPlain, prefix, suffix,
+      [](GYRUnicodeString& out, int value) {
+        XlatorAppendLiteral(out, "L");
+        AppendDecimal(out, value);
+      },
+      level);
 }
 
 int AddStrOriInt(int orientation, GYRUnicodeString& target, const char* prefix, const char* suffix) {
-  const XlatorGrowth growth(target);
-  XlatorAppendAsFormat(target, prefix);
-  target.Append("(o", 2);
-  if (orientation == 0) {
-    target.Append("?", 1);
-  } else {
-    target.Append(orientation < 0 ? "-" : "+", 1);
-    // Unsigned magnitude: the most negative int has no positive int counterpart.
-    const unsigned int magnitude = orientation < 0 ? 0u - static_cast<unsigned int>(orientation)
-                                                   : static_cast<unsigned int>(orientation);
-    if (magnitude != 1) AddStr(target, "%u", magnitude);
-  }
-  target.Append(")", 1);
-  XlatorAppendAsFormat(target, suffix);
-  return growth.Result();
+  return XlatorFramed(
+      target, XlatorAffix::kAsFormat, prefix, suffix,
+      [](GYRUnicodeString& out, int value) {
+        XlatorAppendLiteral(out, "(o");
+        if (value == 0) {
+          XlatorAppendLiteral(out, "?");
+        } else {
+          XlatorAppendLiteral(out, value < 0 ? "-" : "+");
+          // Unsigned magnitude: the most negative int has no positive int counterpart.
+          const unsigned int magnitude =
+              value < 0 ? 0u - static_cast<unsigned int>(value) : static_cast<unsigned int>(value);
+          if (magnitude != 1) AddStr(out, "%u", magnitude);
+        }
+        XlatorAppendLiteral(out, ")");
+      },
+      orientation);
 }
 
 int AddStrGYRSide(short side, GYRUnicodeString& target, const char* prefix, const char* suffix) {
@@ -174,11 +192,10 @@ int AddStrLocation(short location, GYRUnicodeString& target, const char* prefix,
 
 int AddStrAddressBool(const void* address, GYRUnicodeString& target, unsigned char hide, const char* prefix,
                       const char* suffix) {
-  const XlatorGrowth growth(target);
-  XlatorAppendAsFormat(target, prefix);
-  XlatorAppendAddress(target, address, hide != 0);
-  XlatorAppendAsFormat(target, suffix);
-  return growth.Result();
+  return XlatorFramed(
+      target, XlatorAffix::kAsFormat, prefix, suffix,
+      [](GYRUnicodeString& out, const void* shown, bool hidden) { XlatorAppendAddress(out, shown, hidden); },
+      address, hide != 0);
 }
 
 int AddStrAddress(const void* address, GYRUnicodeString& target, const char* prefix, const char* suffix) {
@@ -190,12 +207,12 @@ void XlatorStrPref(GYRUnicodeString& target, const char* prefixText, char fill, 
   // Built aside, then moved in: prefixText may be the target's own characters.
   GYRUnicodeString head;
   if (prefixText) {
-    const bool showLabel = itemNumber == 1 || (itemNumber < 0 && itemNumber != -100000);
+    const bool showLabel = itemNumber == 1 || (itemNumber < 0 && itemNumber != kXlatorBlankHeadItem);
     if (showLabel)
       head = prefixText;
     else
       head = GYRUnicodeString(GYRUnicodeChar(fill), static_cast<int>(std::strlen(prefixText)));
-    if (addBlank) head.Append(" ", 1);
+    if (addBlank) XlatorAppendLiteral(head, " ");
   }
   target = std::move(head);
 }

@@ -1,5 +1,7 @@
+// Curve and p-curve dumps: identity, length and sample points of a curve or a p-curve.
 #include "GYRXlatorStrTools.h"
 
+#include <iterator>
 #include <optional>
 
 #include "GYRCrvLimits.h"
@@ -12,13 +14,17 @@
 #include "GYRSurface.h"
 #include "GYRXlatorGuard.h"
 #include "GYRXlatorLengthGeomTool.h"
+#include "GYRXlatorStrToolsFrame.h"
 #include "GYRXlatorStrToolsInternal.h"
 
 namespace {
 
 // P-curves of this kind show two points on an open support; every other kind shows three.
 constexpr unsigned int kTwoPointPCurveType = 0x3740004;
-constexpr const char* kPoint2DFmt = "(%.3f,%.3f)";
+constexpr char kPoint2DFmt[] = "(%.3f,%.3f)";
+
+// Entries of the choice array of XlatorStrPCurveChoice: the lines they ask for.
+enum ChoiceEntry : int { kNameLine = 0, kLine3D = 1, kLine2D = 2, kLength = 3 };
 
 // The sample parameters of a curve: the start, middle and end of its current limits.
 struct Samples {
@@ -62,6 +68,9 @@ long long Magnitude(int item) {
   return item < 0 ? -static_cast<long long>(item) : item;
 }
 
+// Appends sample points of a p-curve to a line.
+using AppendPoints = void (*)(GYRUnicodeString& line, const GYRPCurve& pcurve, const Samples& samples);
+
 // Start and end in the support's parameter space.
 void AppendPoints2D(GYRUnicodeString& line, const GYRPCurve& pcurve, const Samples& samples) {
   AddStrPoint2D(Point2D(pcurve, samples.start), line, nullptr, nullptr, kPoint2DFmt);
@@ -69,74 +78,45 @@ void AppendPoints2D(GYRUnicodeString& line, const GYRPCurve& pcurve, const Sampl
 }
 
 // Start, middle in brackets, end, in the point-3D format.
-void AppendPoints3D(GYRUnicodeString& line, const GYRCurve& curve, const Samples& samples) {
-  AddStrPoint(Point3D(curve, samples.start), line);
-  AddStrPoint(Point3D(curve, samples.middle), line, " [", "]");
-  AddStrPoint(Point3D(curve, samples.end), line);
-}
-
-// A line of sample points of XlatorStrPCurvePoints2D/3D: the item's head, the
-// signed item number, the points.
-template <typename AppendPoints>
-void AppendPointsLine(GYRUnicodeString& target, int item, GYRPCurve* pcurve, const char* prefixText,
-                      AppendPoints appendPoints) {
-  if (!pcurve) return;
-  const Samples samples(*pcurve);
-  GYRUnicodeString line;
-  XlatorStrPrefBlk(line, prefixText, item);
-  AddStr(line, "%d ", item);
-  appendPoints(line, *pcurve, samples);
-  target.Append(line);
+void AppendPoints3D(GYRUnicodeString& line, const GYRPCurve& pcurve, const Samples& samples) {
+  AddStrPoint(Point3D(pcurve, samples.start), line);
+  AddStrPoint(Point3D(pcurve, samples.middle), line, " [", "]");
+  AddStrPoint(Point3D(pcurve, samples.end), line);
 }
 
 // A sample line of XlatorStrPCurveChoice: on a line of its own, under a blank
 // head, after the item number's magnitude.
-template <typename Sampled, typename AppendPoints>
-void AppendChoiceLine(GYRUnicodeString& target, int item, const GYRPCurve& pcurve, const char* prefixText,
+template <typename Sampled>
+void AppendChoiceLine(GYRUnicodeString& out, int item, const GYRPCurve& pcurve, const char* prefixText,
                       const Sampled& sampled, AppendPoints appendPoints) {
-  target.Append("\n");
+  XlatorAppendLiteral(out, "\n");
   GYRUnicodeString line;
-  XlatorStrPref(line, prefixText, ' ', -100000, 1);
+  XlatorStrPref(line, prefixText, ' ', kXlatorBlankHeadItem, 1);
   AddStr(line, "%lld ", Magnitude(item));
   appendPoints(line, pcurve, sampled());
-  target.Append(line);
+  out.Append(line);
 }
 
-} // namespace
-
-void XlatorDumpCurve(GYRCurve* curve, GYRUnicodeString& target, const char* prefix, const char* suffix) {
-  if (!curve) return;
-  target.Append(prefix);
-  AddStrTypTag(curve, target);
-  XlatorDumpDataCurve(curve, target, " ", nullptr);
-  target.Append(suffix);
-}
-
-void XlatorDumpDataCurve(GYRCurve* curve, GYRUnicodeString& target, const char* prefix, const char* suffix) {
-  if (!curve) return;
-  target.Append(prefix);
+// The body of XlatorDumpDataCurve.
+void DumpDataCurve(GYRUnicodeString& out, GYRCurve* curve) {
   const Samples samples(*curve);
   const GYRMathPoint start = Point3D(*curve, samples.start);
   const GYRMathPoint end = Point3D(*curve, samples.end);
   const GYRMathPoint middle = Point3D(*curve, samples.middle);
   const double length = GuardedLength(curve);
   // Every modeler answer is in hand: the text goes straight into the target.
-  AddStr(target, "L : %f", length);
-  AddStrPoint(start, target, " : S");
-  AddStrPoint(middle, target, " : M");
-  AddStrPoint(end, target, " : E");
-  target.Append(suffix);
+  AddStr(out, "L : %f", length);
+  AddStrPoint(start, out, " : S");
+  AddStrPoint(middle, out, " : M");
+  AddStrPoint(end, out, " : E");
 }
 
-void XlatorStrPCurve(GYRUnicodeString& target, int item, GYRPCurve* pcurve, const GYRUnicodeString& name,
-                     const char* prefixText, const char* suffix) {
-  int choice[] = {1, 1, 1};
-  XlatorStrPCurveChoice(choice, 3, target, item, pcurve, name, prefixText, suffix);
-}
-
-void XlatorStrPCurveChoice(int* choice, int count, GYRUnicodeString& target, int item, GYRPCurve* pcurve,
-                           const GYRUnicodeString& name, const char* prefixText, const char* suffix) {
-  const auto counts = [choice, count](int entry) { return choice && count > entry && choice[entry] != 0; };
+// The body of XlatorStrPCurveChoice.
+void ChoiceLines(GYRUnicodeString& out, int* choice, int count, int item, GYRPCurve* pcurve,
+                 const GYRUnicodeString& name, const char* prefixText) {
+  const auto counts = [choice, count](ChoiceEntry entry) {
+    return choice && count > entry && choice[entry] != 0;
+  };
   // The limits are read once, when a line first needs them, so that a failing
   // query leaves the lines written before it in the target.
   std::optional<Samples> samples;
@@ -144,30 +124,33 @@ void XlatorStrPCurveChoice(int* choice, int count, GYRUnicodeString& target, int
     if (!samples) samples.emplace(*pcurve);
     return *samples;
   };
-  if (!pcurve || counts(0)) {
+  if (!pcurve || counts(kNameLine)) {
     GYRUnicodeString line;
     XlatorStrPrefBlk(line, prefixText, item);
     line.Append(name);
-    if (pcurve && counts(3))
+    if (pcurve && counts(kLength))
       AddStr(line, " : [%.8f]", GYRXlatorLengthGeomTool::GetCurveLength(pcurve, &sampled().limits));
-    target.Append(line);
+    out.Append(line);
   }
-  if (pcurve && counts(1)) AppendChoiceLine(target, item, *pcurve, prefixText, sampled, AppendPoints3D);
-  if (pcurve && counts(2)) AppendChoiceLine(target, item, *pcurve, prefixText, sampled, AppendPoints2D);
-  target.Append(suffix);
+  if (pcurve && counts(kLine3D)) AppendChoiceLine(out, item, *pcurve, prefixText, sampled, AppendPoints3D);
+  if (pcurve && counts(kLine2D)) AppendChoiceLine(out, item, *pcurve, prefixText, sampled, AppendPoints2D);
 }
 
-void XlatorStrPCurvePoints2D(GYRUnicodeString& target, int item, GYRPCurve* pcurve, const char* prefixText) {
-  AppendPointsLine(target, item, pcurve, prefixText, AppendPoints2D);
+// The body of XlatorStrPCurvePoints2D/3D: the item's head, the signed item
+// number, the points; the line goes in whole or not at all.
+void PointsLine(GYRUnicodeString& out, int item, GYRPCurve* pcurve, const char* prefixText,
+                AppendPoints appendPoints) {
+  const Samples samples(*pcurve);
+  GYRUnicodeString line;
+  XlatorStrPrefBlk(line, prefixText, item);
+  AddStr(line, "%d ", item);
+  appendPoints(line, *pcurve, samples);
+  out.Append(line);
 }
 
-void XlatorStrPCurvePoints3D(GYRUnicodeString& target, int item, GYRPCurve* pcurve, const char* prefixText) {
-  AppendPointsLine(target, item, pcurve, prefixText, AppendPoints3D);
-}
-
-void XlatorStrPCurve3Points2D(GYRUnicodeString& target, GYRPCurve* pcurve, const char* separator,
-                              const char* secondSeparator, unsigned char withCount, const char* pointFormat) {
-  if (!pcurve) return;
+// The body of XlatorStrPCurve3Points2D; the line goes in whole or not at all.
+void ThreePoints2D(GYRUnicodeString& out, GYRPCurve* pcurve, const char* separator,
+                   const char* secondSeparator, unsigned char withCount, const char* pointFormat) {
   // A p-curve without a support counts as lying on an open one.
   const GYRSurface* support = pcurve->GetSupport();
   const bool closedU = support && support->IsClosedU();
@@ -186,5 +169,56 @@ void XlatorStrPCurve3Points2D(GYRUnicodeString& target, GYRPCurve* pcurve, const
   else if (withCount)
     XlatorAppendAsFormat(line, separator);
   AddStrPoint2D(Point2D(*pcurve, samples.end), line, nullptr, nullptr, format);
-  target.Append(line);
+  out.Append(line);
+}
+
+} // namespace
+
+void XlatorDumpCurve(GYRCurve* curve, GYRUnicodeString& target, const char* prefix, const char* suffix) {
+  if (!curve) return;
+  XlatorFramed(
+      target, XlatorAffix::kPlain, prefix, suffix,
+      [](GYRUnicodeString& out, GYRCurve* dumped) {
+        AddStrTypTag(dumped, out);
+        XlatorDumpDataCurve(dumped, out, " ", nullptr);
+      },
+      curve);
+}
+
+void XlatorDumpDataCurve(GYRCurve* curve, GYRUnicodeString& target, const char* prefix, const char* suffix) {
+  if (!curve) return;
+  XlatorFramed(target, XlatorAffix::kPlain, prefix, suffix, DumpDataCurve, curve);
+}
+
+void XlatorStrPCurve(GYRUnicodeString& target, int item, GYRPCurve* pcurve, const GYRUnicodeString& name,
+                     const char* prefixText, const char* suffix) {
+  // The name, 3D and 2D lines; without a kLength entry, no length.
+  int everyLine[] = {1, 1, 1};
+  XlatorStrPCurveChoice(everyLine, static_cast<int>(std::size(everyLine)), target, item, pcurve, name,
+                        prefixText, suffix);
+}
+
+void XlatorStrPCurveChoice(int* choice, int count, GYRUnicodeString& target, int item, GYRPCurve* pcurve,
+                           const GYRUnicodeString& name, const char* prefixText, const char* suffix) {
+  XlatorFramed(target, XlatorAffix::kPlain, nullptr, suffix, ChoiceLines, choice, count, item, pcurve, name,
+               prefixText);
+}
+
+void XlatorStrPCurvePoints2D(GYRUnicodeString& target, int item, GYRPCurve* pcurve, const char* prefixText) {
+  if (!pcurve) return;
+  XlatorFramed(target, XlatorAffix::kPlain, nullptr, nullptr, PointsLine, item, pcurve, prefixText,
+               AppendPoints{AppendPoints2D});
+}
+
+void XlatorStrPCurvePoints3D(GYRUnicodeString& target, int item, GYRPCurve* pcurve, const char* prefixText) {
+  if (!pcurve) return;
+  XlatorFramed(target, XlatorAffix::kPlain, nullptr, nullptr, PointsLine, item, pcurve, prefixText,
+               AppendPoints{AppendPoints3D});
+}
+
+void XlatorStrPCurve3Points2D(GYRUnicodeString& target, GYRPCurve* pcurve, const char* separator,
+                              const char* secondSeparator, unsigned char withCount, const char* pointFormat) {
+  if (!pcurve) return;
+  XlatorFramed(target, XlatorAffix::kPlain, nullptr, nullptr, ThreePoints2D, pcurve, separator,
+               secondSeparator, withCount, pointFormat);
 }

@@ -2,6 +2,7 @@
 #include "GYRXlatorStrTools.h"
 
 #include "GYRGeometry.h"
+#include "GYRXlatorStrToolsFrame.h"
 #include "GYRXlatorStrToolsInternal.h"
 #include "GYRXlatorTrace.h"
 
@@ -9,11 +10,11 @@ namespace {
 
 // Type identifiers of the two curve kinds with a mark of their own; the first
 // implies the second, so it is tested first.
-constexpr unsigned int TypeCMC = 0x3420004;
-constexpr unsigned int TypeCIC = 0x3410004;
+constexpr unsigned int kTypeCMC = 0x3420004;
+constexpr unsigned int kTypeCIC = 0x3410004;
 
 // Argument of the reference-value query that gives the value traced as "#".
-constexpr int RefValueQuery = 11;
+constexpr int kRefValueQuery = 11;
 
 GYRUINTPTR TagOf(const GYRGeometry* geometry) {
   return geometry ? geometry->GetTag() : 0u;
@@ -21,7 +22,7 @@ GYRUINTPTR TagOf(const GYRGeometry* geometry) {
 
 GYRUINTPTR RefValueOf(const GYRGeometry* geometry) {
   // Widened without sign, as the tag is.
-  return geometry ? static_cast<unsigned int>(geometry->GetReferenceValue(RefValueQuery)) : 0u;
+  return geometry ? static_cast<unsigned int>(geometry->GetReferenceValue(kRefValueQuery)) : 0u;
 }
 
 // The tag marks of AddStrTag, without prefix and suffix.
@@ -31,25 +32,27 @@ void AppendTagMarks(GYRUnicodeString& target, const GYRGeometry* geometry) {
 }
 
 const char* TypeMark(const GYRGeometry& geometry) {
-  if (geometry.IsATypeOf(TypeCMC)) return "CMC";
-  if (geometry.IsATypeOf(TypeCIC)) return "CIC";
+  if (geometry.IsATypeOf(kTypeCMC)) return "CMC";
+  if (geometry.IsATypeOf(kTypeCIC)) return "CIC";
   return geometry.GetTypeName();
+}
+
+// "(" + qualifier + number + ")": the qualifier goes in with its number, so a
+// qualifier that is the target itself is read as it was before the call.
+void AppendId(GYRUnicodeString& out, GYRUINTPTR identifier, const GYRUnicodeString& qualifier) {
+  GYRUnicodeString number;
+  number.BuildFromNum(identifier, "%ld");
+  XlatorAppendLiteral(out, "(");
+  out.Append(qualifier);
+  out.Append(number);
+  XlatorAppendLiteral(out, ")");
 }
 
 } // namespace
 
 int AddStrGYRUINTPTRId(GYRUINTPTR identifier, GYRUnicodeString& target, const GYRUnicodeString& qualifier,
                        const char* prefix, const char* suffix) {
-  const XlatorGrowth growth(target);
-  target.Append(prefix);
-  GYRUnicodeString number;
-  number.BuildFromNum(identifier, "%ld");
-  target.Append("(", 1);
-  target.Append(qualifier);
-  target.Append(number);
-  target.Append(")", 1);
-  target.Append(suffix);
-  return growth.Result();
+  return XlatorFramed(target, XlatorAffix::kPlain, prefix, suffix, AppendId, identifier, qualifier);
 }
 
 int AddStrObjectIdQualif(GYRUINTPTR identifier, GYRUnicodeString& target, const GYRUnicodeString& qualifier,
@@ -78,29 +81,27 @@ int AddStrRefValue(const GYRGeometry* geometry, GYRUnicodeString& target, const 
 }
 
 int AddStrTag(const GYRGeometry* geometry, GYRUnicodeString& target, const char* prefix, const char* suffix) {
-  const XlatorGrowth growth(target);
-  target.Append(prefix);
-  AppendTagMarks(target, geometry);
-  target.Append(suffix);
-  return growth.Result();
+  return XlatorFramed(target, XlatorAffix::kPlain, prefix, suffix, AppendTagMarks, geometry);
 }
 
 int AddStrTyp(const GYRGeometry* geometry, GYRUnicodeString& target, const char* prefix, const char* suffix) {
-  const XlatorGrowth growth(target);
-  target.Append(prefix);
-  if (geometry) target.Append(geometry->GetTypeName());
-  target.Append(suffix);
-  return growth.Result();
+  return XlatorFramed(
+      target, XlatorAffix::kPlain, prefix, suffix,
+      [](GYRUnicodeString& out, const GYRGeometry* named) {
+        if (named) out.Append(named->GetTypeName());
+      },
+      geometry);
 }
 
 int AddStrTypTag(const GYRGeometry* geometry, GYRUnicodeString& target, const char* prefix,
                  const char* suffix) {
-  const XlatorGrowth growth(target);
-  target.Append(prefix);
-  if (geometry) target.Append(TypeMark(*geometry));
-  AppendTagMarks(target, geometry);
-  target.Append(suffix);
-  return growth.Result();
+  return XlatorFramed(
+      target, XlatorAffix::kPlain, prefix, suffix,
+      [](GYRUnicodeString& out, const GYRGeometry* marked) {
+        if (marked) out.Append(TypeMark(*marked));
+        AppendTagMarks(out, marked);
+      },
+      geometry);
 }
 
 GYRUnicodeString GetStrTypTag(const GYRGeometry* geometry, const char* prefix, const char* suffix) {
@@ -111,11 +112,12 @@ GYRUnicodeString GetStrTypTag(const GYRGeometry* geometry, const char* prefix, c
 
 int AddStrTagAddress(GYRGeometry* geometry, GYRUnicodeString& target, const char* prefix,
                      const char* suffix) {
-  const XlatorGrowth growth(target);
-  XlatorAppendAsFormat(target, prefix);
-  AppendTagMarks(target, geometry);
-  target.Append(" ", 1);
-  XlatorAppendAddress(target, geometry, GYRXlatorTraceModeNOADRget() != 0);
-  XlatorAppendAsFormat(target, suffix);
-  return growth.Result();
+  return XlatorFramed(
+      target, XlatorAffix::kAsFormat, prefix, suffix,
+      [](GYRUnicodeString& out, const GYRGeometry* marked) {
+        AppendTagMarks(out, marked);
+        XlatorAppendLiteral(out, " ");
+        XlatorAppendAddress(out, marked, GYRXlatorTraceModeNOADRget() != 0);
+      },
+      geometry);
 }

@@ -14,6 +14,7 @@
 #include "GYRMathVector.h"
 #include "GYRMathVector2D.h"
 #include "GYRSurParam.h"
+#include "GYRXlatorStrToolsFrame.h"
 #include "GYRXlatorStrToolsInternal.h"
 
 namespace {
@@ -22,11 +23,11 @@ namespace {
 std::atomic<XlatorPoint3DFmtFct> point3DFmtFct{nullptr};
 
 // Decimals of the coordinates in the default point-3D format.
-constexpr int DefaultPointPrecision = 3;
+constexpr int kDefaultPointPrecision = 3;
 
 GYRUnicodeString BuildDefaultPoint3DFmt() {
   GYRUnicodeString precision;
-  precision.BuildFromNum(DefaultPointPrecision, "%d");
+  precision.BuildFromNum(kDefaultPointPrecision, "%d");
   const GYRUnicodeString coordinate = "%." + precision + "f";
   return "(" + coordinate + "," + coordinate + "," + coordinate + ")";
 }
@@ -44,7 +45,7 @@ bool DecimalPointIsDot() {
 char* PutFixed3(char* first, char* last, double value) {
   if (!std::isfinite(value)) return nullptr;
   const std::to_chars_result result =
-      std::to_chars(first, last, value, std::chars_format::fixed, DefaultPointPrecision);
+      std::to_chars(first, last, value, std::chars_format::fixed, kDefaultPointPrecision);
   return result.ec == std::errc() ? result.ptr : nullptr;
 }
 
@@ -54,28 +55,107 @@ char* PutChar(char* first, char* last, char c) {
   return first + 1;
 }
 
-int AppendPoint(const GYRMathPoint& point, GYRUnicodeString& target, const char* format) {
-  if (format) return XlatorAddStrRuntime(target, format, point.GetX(), point.GetY(), point.GetZ());
-  if (const XlatorPoint3DFmtFct function = point3DFmtFct.load(std::memory_order_acquire))
-    return XlatorAddStrRuntime(target, function(), point.GetX(), point.GetY(), point.GetZ());
+// Room for the default point-3D text of any three finite doubles: "%.3f" of
+// -DBL_MAX takes 314 bytes.
+constexpr std::size_t kPointBufferSize = 1024;
+
+void AppendPoint(GYRUnicodeString& out, const GYRMathPoint& point, const char* format) {
+  if (format) {
+    XlatorAddStrRuntime(out, format, point.GetX(), point.GetY(), point.GetZ());
+    return;
+  }
+  if (const XlatorPoint3DFmtFct function = point3DFmtFct.load(std::memory_order_acquire)) {
+    XlatorAddStrRuntime(out, function(), point.GetX(), point.GetY(), point.GetZ());
+    return;
+  }
   const char* defaultFormat = XlatorDefaultPoint3DFmt();
-  char buffer[1024];
+  char buffer[kPointBufferSize];
   const std::size_t n =
       XlatorFormatDefaultPoint3D(buffer, sizeof buffer, point.GetX(), point.GetY(), point.GetZ());
-  if (n == 0) return XlatorAddStrRuntime(target, defaultFormat, point.GetX(), point.GetY(), point.GetZ());
-  const XlatorGrowth growth(target);
-  target.Append(buffer, n);
-  return growth.Result();
+  if (n == 0)
+    XlatorAddStrRuntime(out, defaultFormat, point.GetX(), point.GetY(), point.GetZ());
+  else
+    out.Append(buffer, n);
 }
 
 // Low and high parameters of AddStrGYRCrvLimits.
-void AppendLimit(const GYRCrvParam& parameter, int global, GYRUnicodeString& target, const char* format) {
-  target.Append(global ? "(glb)" : "(loc)", 5);
+void AppendLimit(GYRUnicodeString& out, const GYRCrvParam& parameter, int global, const char* format) {
+  XlatorAppendLiteral(out, global ? "(glb)" : "(loc)");
   const double value = global ? parameter.GetParam() : parameter.GetLocalParam();
   if (format)
-    XlatorAddStrRuntime(target, format, value);
+    XlatorAddStrRuntime(out, format, value);
   else
-    AddStr(target, "%.8f", value);
+    AddStr(out, "%.8f", value);
+}
+
+void AppendCrvParam(GYRUnicodeString& out, const GYRCrvParam& parameter, int global, const char* format) {
+  XlatorAppendLiteral(out, global ? "(glb)" : "(loc)");
+  if (global) {
+    if (format)
+      XlatorAddStrRuntime(out, format, parameter.GetParam());
+    else
+      AddStr(out, "(%.3f)", parameter.GetParam());
+  } else {
+    if (format)
+      XlatorAddStrRuntime(out, format, parameter.GetLocalParam());
+    else
+      AddStr(out, "(%d,%.3f)", parameter.GetIndex(), parameter.GetLocalParam());
+  }
+}
+
+void AppendCrvLimits(GYRUnicodeString& out, const GYRCrvLimits& limits, int global, const char* format) {
+  XlatorAppendLiteral(out, "(");
+  GYRCrvParam parameter;
+  limits.GetLow(parameter);
+  AppendLimit(out, parameter, global, format);
+  XlatorAppendLiteral(out, ",");
+  limits.GetHigh(parameter);
+  AppendLimit(out, parameter, global, format);
+  XlatorAppendLiteral(out, ")");
+}
+
+void AppendSurParam(GYRUnicodeString& out, const GYRSurParam& parameter, int global, const char* format) {
+  if (global) {
+    if (format)
+      XlatorAddStrRuntime(out, format, parameter.GetParamU(), parameter.GetParamV());
+    else
+      AddStr(out, "(%.3f,%.3f)", parameter.GetParamU(), parameter.GetParamV());
+  } else {
+    if (format)
+      XlatorAddStrRuntime(out, format, parameter.GetIndexU(), parameter.GetLocalU(), parameter.GetIndexV(),
+                          parameter.GetLocalV());
+    else
+      AddStr(out, "[u(%d,%.3f):v(%d,%.3f)]", parameter.GetIndexU(), parameter.GetLocalU(),
+             parameter.GetIndexV(), parameter.GetLocalV());
+  }
+}
+
+void AppendPoint2D(GYRUnicodeString& out, const GYRSurParam& parameter, const char* format) {
+  if (format)
+    XlatorAddStrRuntime(out, format, parameter.GetParamU(), parameter.GetParamV());
+  else
+    AddStr(out, "(%.3f,%.3f)", parameter.GetParamU(), parameter.GetParamV());
+}
+
+void AppendPointOrNull(GYRUnicodeString& out, const GYRMathPoint* point, const char* format) {
+  if (point)
+    AppendPoint(out, *point, format);
+  else
+    XlatorAppendLiteral(out, "NULL");
+}
+
+void AppendVector(GYRUnicodeString& out, const GYRMathVector& vector, const char* format) {
+  if (format)
+    XlatorAddStrRuntime(out, format, vector.GetX(), vector.GetY(), vector.GetZ());
+  else
+    AddStr(out, "(%.3f,%.3f,%.3f)", vector.GetX(), vector.GetY(), vector.GetZ());
+}
+
+void AppendVector2D(GYRUnicodeString& out, const GYRMathVector2D& vector, const char* format) {
+  if (format)
+    XlatorAddStrRuntime(out, format, vector.GetX(), vector.GetY());
+  else
+    AddStr(out, "(%.3f,%.3f)", vector.GetX(), vector.GetY());
 }
 
 } // namespace
@@ -105,115 +185,40 @@ void Xlator_Set_XlatorPoint3DFmtFct(XlatorPoint3DFmtFct function) {
 
 int AddStrGYRCrvParam(const GYRCrvParam& parameter, int global, GYRUnicodeString& target, const char* prefix,
                       const char* suffix, const char* format) {
-  const XlatorGrowth growth(target);
-  target.Append(prefix);
-  if (global) {
-    target.Append("(glb)", 5);
-    if (format)
-      XlatorAddStrRuntime(target, format, parameter.GetParam());
-    else
-      AddStr(target, "(%.3f)", parameter.GetParam());
-  } else {
-    target.Append("(loc)", 5);
-    if (format)
-      XlatorAddStrRuntime(target, format, parameter.GetLocalParam());
-    else
-      AddStr(target, "(%d,%.3f)", parameter.GetIndex(), parameter.GetLocalParam());
-  }
-  target.Append(suffix);
-  return growth.Result();
+  return XlatorFramed(target, XlatorAffix::kPlain, prefix, suffix, AppendCrvParam, parameter, global, format);
 }
 
 int AddStrGYRCrvLimits(const GYRCrvLimits& limits, int global, GYRUnicodeString& target, const char* prefix,
                        const char* suffix, const char* format) {
-  const XlatorGrowth growth(target);
-  target.Append(prefix);
-  target.Append("(", 1);
-  GYRCrvParam parameter;
-  limits.GetLow(parameter);
-  AppendLimit(parameter, global, target, format);
-  target.Append(",", 1);
-  limits.GetHigh(parameter);
-  AppendLimit(parameter, global, target, format);
-  target.Append(")", 1);
-  target.Append(suffix);
-  return growth.Result();
+  return XlatorFramed(target, XlatorAffix::kPlain, prefix, suffix, AppendCrvLimits, limits, global, format);
 }
 
 int AddStrGYRSurParam(const GYRSurParam& parameter, int global, GYRUnicodeString& target, const char* prefix,
                       const char* suffix, const char* format) {
-  const XlatorGrowth growth(target);
-  target.Append(prefix);
-  if (global) {
-    if (format)
-      XlatorAddStrRuntime(target, format, parameter.GetParamU(), parameter.GetParamV());
-    else
-      AddStr(target, "(%.3f,%.3f)", parameter.GetParamU(), parameter.GetParamV());
-  } else {
-    if (format)
-      XlatorAddStrRuntime(target, format, parameter.GetIndexU(), parameter.GetLocalU(), parameter.GetIndexV(),
-                          parameter.GetLocalV());
-    else
-      AddStr(target, "[u(%d,%.3f):v(%d,%.3f)]", parameter.GetIndexU(), parameter.GetLocalU(),
-             parameter.GetIndexV(), parameter.GetLocalV());
-  }
-  target.Append(suffix);
-  return growth.Result();
+  return XlatorFramed(target, XlatorAffix::kPlain, prefix, suffix, AppendSurParam, parameter, global, format);
 }
 
 int AddStrPoint2D(const GYRSurParam& parameter, GYRUnicodeString& target, const char* prefix,
                   const char* suffix, const char* format) {
-  const XlatorGrowth growth(target);
-  target.Append(prefix);
-  if (format)
-    XlatorAddStrRuntime(target, format, parameter.GetParamU(), parameter.GetParamV());
-  else
-    AddStr(target, "(%.3f,%.3f)", parameter.GetParamU(), parameter.GetParamV());
-  target.Append(suffix);
-  return growth.Result();
+  return XlatorFramed(target, XlatorAffix::kPlain, prefix, suffix, AppendPoint2D, parameter, format);
 }
 
 int AddStrPoint(const GYRMathPoint& point, GYRUnicodeString& target, const char* prefix, const char* suffix,
                 const char* format) {
-  const XlatorGrowth growth(target);
-  target.Append(prefix);
-  AppendPoint(point, target, format);
-  target.Append(suffix);
-  return growth.Result();
+  return XlatorFramed(target, XlatorAffix::kPlain, prefix, suffix, AppendPoint, point, format);
 }
 
 int AddStrPoint(const GYRMathPoint* point, GYRUnicodeString& target, const char* prefix, const char* suffix,
                 const char* format) {
-  const XlatorGrowth growth(target);
-  target.Append(prefix);
-  if (point)
-    AppendPoint(*point, target, format);
-  else
-    target.Append("NULL", 4);
-  target.Append(suffix);
-  return growth.Result();
+  return XlatorFramed(target, XlatorAffix::kPlain, prefix, suffix, AppendPointOrNull, point, format);
 }
 
 int AddStrVector(const GYRMathVector& vector, GYRUnicodeString& target, const char* prefix,
                  const char* suffix, const char* format) {
-  const XlatorGrowth growth(target);
-  target.Append(prefix);
-  if (format)
-    XlatorAddStrRuntime(target, format, vector.GetX(), vector.GetY(), vector.GetZ());
-  else
-    AddStr(target, "(%.3f,%.3f,%.3f)", vector.GetX(), vector.GetY(), vector.GetZ());
-  target.Append(suffix);
-  return growth.Result();
+  return XlatorFramed(target, XlatorAffix::kPlain, prefix, suffix, AppendVector, vector, format);
 }
 
 int AddStrVector2D(const GYRMathVector2D& vector, GYRUnicodeString& target, const char* prefix,
                    const char* suffix, const char* format) {
-  const XlatorGrowth growth(target);
-  target.Append(prefix);
-  if (format)
-    XlatorAddStrRuntime(target, format, vector.GetX(), vector.GetY());
-  else
-    AddStr(target, "(%.3f,%.3f)", vector.GetX(), vector.GetY());
-  target.Append(suffix);
-  return growth.Result();
+  return XlatorFramed(target, XlatorAffix::kPlain, prefix, suffix, AppendVector2D, vector, format);
 }

@@ -1,0 +1,72 @@
+// GYRXlatorStrToolsFrame.h - the frame every formatter and dump is written in; not exported.
+//
+// A formatter notes the target's length, appends its prefix, its own text and
+// its suffix, and returns the characters added. XlatorFramed does all of that
+// but the formatter's own text, which its body appends.
+//
+// Callers hand pieces of the target back in: a translator's own line as the
+// suffix, a qualifier that is the target itself (a std::string or a
+// GYRUnicodeString converts silently to const char*). Such a text moves or dies
+// as soon as the target grows. So every text the body reads comes through the
+// frame, which looks at each one before the target is first changed: when any
+// lies in the target, the whole piece is composed in a string of its own, while
+// the target stays untouched, and appended in one step. Otherwise the body
+// appends straight to the target and nothing is copied. Either way the text is
+// the one a separate copy of each argument would give, and text appended before
+// an exception stays in the target.
+#pragma once
+#include <type_traits>
+
+#include "GYRUnicodeString.h"
+#include "GYRXlatorStrToolsInternal.h"
+
+// How a prefix or suffix is appended: unchanged, or as a format without
+// arguments ("%%" gives "%").
+enum class XlatorAffix { kPlain, kAsFormat };
+
+inline void XlatorAppendAffix(GYRUnicodeString& target, XlatorAffix affix, const char* text) {
+  if (affix == XlatorAffix::kAsFormat)
+    XlatorAppendAsFormat(target, text);
+  else
+    target.Append(text);
+}
+
+template <typename... Args>
+bool XlatorAnyPointsInto(const GYRUnicodeString& target, const Args&... args) noexcept {
+  return (XlatorPointsInto(target, args) || ...);
+}
+
+// Runs compose on a string of its own and appends what it made to target, also
+// when compose throws.
+template <typename Compose>
+void XlatorComposeAside(GYRUnicodeString& target, const Compose& compose) {
+  GYRUnicodeString aside;
+  try {
+    compose(aside);
+  } catch (...) {
+    target.Append(aside);
+    throw;
+  }
+  target.Append(aside);
+}
+
+// Appends prefix, body(sink, args...) and suffix to target; returns the
+// characters added. body is a function or a lambda that captures nothing, so
+// that each argument it reads is one of args, which the frame has looked at.
+template <typename Body, typename... Args>
+int XlatorFramed(GYRUnicodeString& target, XlatorAffix affix, const char* prefix, const char* suffix,
+                 Body body, const Args&... args) {
+  static_assert(std::is_empty_v<Body> || std::is_function_v<std::remove_pointer_t<Body>>,
+                "a formatter's body takes every argument from the frame");
+  const XlatorGrowth growth(target);
+  const auto compose = [&](GYRUnicodeString& sink) {
+    XlatorAppendAffix(sink, affix, prefix);
+    body(sink, args...);
+    XlatorAppendAffix(sink, affix, suffix);
+  };
+  if (XlatorAnyPointsInto(target, prefix, suffix, args...))
+    XlatorComposeAside(target, compose);
+  else
+    compose(target);
+  return growth.Result();
+}
