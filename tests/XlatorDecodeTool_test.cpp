@@ -293,6 +293,54 @@ TEST(XlatorDecodeSplit, SegmentsKeepTheirLengthInCharacters) {
   EXPECT_EQ(list[2], "\xC3\xA9z");
 }
 
+// An argument of SplitStringCCS: the characters of list entry `entry` from byte
+// `offset`, or, for entry 0, `literal`.
+struct SplitArg {
+  int entry;
+  std::size_t offset;
+  const char* literal;
+};
+
+// A text or separator that is one of the list's own strings, which emptying
+// the list frees, splits as a copy of it does.
+TEST(XlatorDecodeSplit, TextOrSeparatorFromTheListItself) {
+  const std::string longText = std::string(3000, 'a') + "::" + std::string(2000, 'b') + "::";
+  struct AliasSplitCase {
+    const char* what;
+    std::vector<std::string> list; // the list before the call
+    SplitArg text;
+    SplitArg separator;
+  };
+  const AliasSplitCase cases[] = {
+      {"text", {"a.b.c", "x"}, {1, 0, nullptr}, {0, 0, "."}},
+      {"separator", {"::", "y"}, {0, 0, "a::b::c"}, {1, 0, nullptr}},
+      {"text and separator", {"x", "a::b", "::"}, {2, 0, nullptr}, {3, 0, nullptr}},
+      {"the same entry", {"a.b"}, {1, 0, nullptr}, {1, 1, nullptr}},
+      {"a tail of an entry", {"lead:a:b:c"}, {1, 5, nullptr}, {0, 0, ":"}},
+      {"long text", {"first", longText, "::"}, {2, 0, nullptr}, {3, 0, nullptr}},
+      {"long separator", {longText, std::string(2000, 'b') + "::"}, {1, 0, nullptr}, {2, 0, nullptr}},
+  };
+  for (const AliasSplitCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto copyOf = [&c](const SplitArg& a) {
+      return a.entry ? c.list[static_cast<std::size_t>(a.entry - 1)].substr(a.offset)
+                     : std::string(a.literal);
+    };
+    const std::vector<std::string> expected = Split(copyOf(c.text).c_str(), copyOf(c.separator).c_str());
+    GYRListValGYRUnicodeString list;
+    for (const std::string& entry : c.list)
+      list.Append(entry.c_str());
+    const auto inList = [&list](const SplitArg& a) {
+      return a.entry ? list[a.entry].ConvertToChar() + a.offset : a.literal;
+    };
+    GYRXlatorDecodeTool::SplitStringCCS(inList(c.text), list, inList(c.separator));
+    std::vector<std::string> segments;
+    for (int i = 1; i <= list.Size(); ++i)
+      segments.emplace_back(list[i].ConvertToChar());
+    EXPECT_EQ(expected, segments);
+  }
+}
+
 TEST(XlatorDecodeTool, Separator) {
   EXPECT_STREQ(GYRXlatorDecodeTool::GetXlatorCStrTraceSeparator(), ".");
   EXPECT_EQ(GYRXlatorDecodeTool::GetXlatorCStrTraceSeparator(),

@@ -187,6 +187,36 @@ TEST(XlatorFieldFormatters, AddStrCutsItsExpansionAt1999Bytes) {
   }
 }
 
+// The text of an expansion ends at its first zero byte, as the C string in the
+// buffer does: nothing invisible stays in the target to hide later appends.
+TEST(XlatorFieldFormatters, AZeroByteEndsTheText) {
+  GYRSurParam indexZero;
+  indexZero.SetLocal(0.5, 0, 0.125, 3);
+  struct ZeroCase {
+    const char* what;
+    std::function<int(GYRUnicodeString&)> call;
+    std::string appended;
+    int result;
+  };
+  const ZeroCase cases[] = {
+      {"inside", [](GYRUnicodeString& s) { return AddStr(s, "a%cb", 0); }, "a", 1},
+      {"first", [](GYRUnicodeString& s) { return AddStr(s, "%c tail", 0); }, "", 0},
+      {"last", [](GYRUnicodeString& s) { return AddStr(s, "ab%c", 0); }, "ab", 2},
+      {"last before the cut", [](GYRUnicodeString& s) { return AddStr(s, "%1998s%cb", "a", 0); },
+       std::string(1997, ' ') + "a", 1998},
+      {"caller's format of a formatter",
+       [&](GYRUnicodeString& s) { return AddStrGYRSurParam(indexZero, 0, s, "<", ">", "u%c%g"); }, "<u>", 3},
+  };
+  for (const ZeroCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    GYRUnicodeString s("x=");
+    EXPECT_EQ(c.result, c.call(s));
+    AddStr(s, "z");
+    EXPECT_EQ("x=" + c.appended + "z",
+              std::string(s.ConvertToChar(), static_cast<std::size_t>(s.GetLengthInByte())));
+  }
+}
+
 TEST(XlatorFieldFormatters, AddressesShowTheirLow32Bits) {
   constexpr std::uintptr_t wide =
       sizeof(std::uintptr_t) > 4 ? static_cast<std::uintptr_t>(0x12345678abcdef00ull) : 0xabcdef00u;
@@ -464,6 +494,21 @@ TEST(XlatorIdentityIds, BothNamesGiveTheSameText) {
     EXPECT_EQ(std::string("x<(q") + decimal[i] + ")", a.ConvertToChar());
     EXPECT_EQ(a, b);
     EXPECT_EQ(ra, rb);
+  }
+}
+
+// The qualifier goes in with its number: a qualifier that is the target itself
+// is read as it was before the call, whatever else comes from the target.
+TEST(XlatorIdentityIds, QualifierThatIsTheTargetIsReadAsItWas) {
+  using Id = int (*)(GYRUINTPTR, GYRUnicodeString&, const GYRUnicodeString&, const char*, const char*);
+  const Id names[] = {AddStrGYRUINTPTRId, AddStrObjectIdQualif};
+  for (Id id : names) {
+    GYRUnicodeString s("ab");
+    EXPECT_EQ(5, id(5, s, s, nullptr, nullptr));
+    EXPECT_STREQ("ab(ab5)", s.ConvertToChar());
+    GYRUnicodeString t("ab");
+    EXPECT_EQ(9, id(5, t, t, t.ConvertToChar(), t.ConvertToChar()));
+    EXPECT_STREQ("abab(ab5)ab", t.ConvertToChar());
   }
 }
 
