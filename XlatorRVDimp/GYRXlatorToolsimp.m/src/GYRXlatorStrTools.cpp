@@ -44,6 +44,16 @@ const char* LocationName(short location) {
   }
 }
 
+// The bytes of text before its first zero byte; text[end] is one. Texts seldom
+// hold another: they are passed over without a branch per byte, and only a
+// text that holds one is measured again.
+std::size_t LengthToZero(const char* text, std::size_t end) noexcept {
+  bool zero = false;
+  for (std::size_t i = 0; i < end; ++i)
+    zero |= text[i] == 0;
+  return zero ? std::strlen(text) : end;
+}
+
 int AppendNamed(const char* name, GYRUnicodeString& target, const char* prefix, const char* suffix) {
   return XlatorFramed(
       target, XlatorAffix::kPlain, prefix, suffix,
@@ -59,8 +69,7 @@ std::size_t XlatorFormatCut(char (&buffer)[kXlatorFormatBufferSize], const char*
   // what the buffer holds up to the limit.
   const std::size_t written = n >= 0 ? static_cast<std::size_t>(n) : kXlatorFormatLimit;
   buffer[written] = 0;
-  const void* zero = std::memchr(buffer, 0, written);
-  return zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - buffer) : written;
+  return LengthToZero(buffer, written);
 }
 
 int XlatorAddStrV(GYRUnicodeString& target, const char* format, va_list args) {

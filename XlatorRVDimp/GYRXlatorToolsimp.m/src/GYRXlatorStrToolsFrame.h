@@ -36,13 +36,23 @@ bool XlatorAnyPointsInto(const GYRUnicodeString& target, const Args&... args) no
   return (XlatorPointsInto(target, args) || ...);
 }
 
-// Runs compose on a string of its own and appends what it made to target, also
-// when compose throws.
-template <typename Compose>
-void XlatorComposeAside(GYRUnicodeString& target, const Compose& compose) {
+// Appends prefix, body(sink, args...) and suffix to sink.
+template <typename Body, typename... Args>
+void XlatorCompose(GYRUnicodeString& sink, XlatorAffix affix, const char* prefix, const char* suffix,
+                   Body body, const Args&... args) {
+  XlatorAppendAffix(sink, affix, prefix);
+  body(sink, args...);
+  XlatorAppendAffix(sink, affix, suffix);
+}
+
+// XlatorCompose on a string of its own, appended to target in one step, also
+// when composing throws. Kept out of line: it is the rare path.
+template <typename Body, typename... Args>
+[[gnu::noinline]] void XlatorComposeAside(GYRUnicodeString& target, XlatorAffix affix, const char* prefix,
+                                          const char* suffix, Body body, const Args&... args) {
   GYRUnicodeString aside;
   try {
-    compose(aside);
+    XlatorCompose(aside, affix, prefix, suffix, body, args...);
   } catch (...) {
     target.Append(aside);
     throw;
@@ -59,14 +69,9 @@ int XlatorFramed(GYRUnicodeString& target, XlatorAffix affix, const char* prefix
   static_assert(std::is_empty_v<Body> || std::is_function_v<std::remove_pointer_t<Body>>,
                 "a formatter's body takes every argument from the frame");
   const XlatorGrowth growth(target);
-  const auto compose = [&](GYRUnicodeString& sink) {
-    XlatorAppendAffix(sink, affix, prefix);
-    body(sink, args...);
-    XlatorAppendAffix(sink, affix, suffix);
-  };
   if (XlatorAnyPointsInto(target, prefix, suffix, args...))
-    XlatorComposeAside(target, compose);
+    XlatorComposeAside(target, affix, prefix, suffix, body, args...);
   else
-    compose(target);
+    XlatorCompose(target, affix, prefix, suffix, body, args...);
   return growth.Result();
 }

@@ -25,12 +25,6 @@ GYRUINTPTR RefValueOf(const GYRGeometry* geometry) {
   return geometry ? static_cast<unsigned int>(geometry->GetReferenceValue(kRefValueQuery)) : 0u;
 }
 
-// The tag marks of AddStrTag, without prefix and suffix.
-void AppendTagMarks(GYRUnicodeString& target, const GYRGeometry* geometry) {
-  if (!GYRXlatorTraceModeNOTAGget()) AddStrGYRUINTPTRId(TagOf(geometry), target, "T");
-  if (!GYRXlatorTraceModeNOREFget()) AddStrGYRUINTPTRId(RefValueOf(geometry), target, "#");
-}
-
 const char* TypeMark(const GYRGeometry& geometry) {
   if (geometry.IsATypeOf(kTypeCMC)) return "CMC";
   if (geometry.IsATypeOf(kTypeCIC)) return "CIC";
@@ -46,6 +40,13 @@ void AppendId(GYRUnicodeString& out, GYRUINTPTR identifier, const GYRUnicodeStri
   out.Append(qualifier);
   out.Append(number);
   XlatorAppendLiteral(out, ")");
+}
+
+// The tag marks of AddStrTag, without prefix and suffix; only ever appended
+// inside a frame, so straight to its sink.
+void AppendTagMarks(GYRUnicodeString& out, const GYRGeometry* geometry) {
+  if (!GYRXlatorTraceModeNOTAGget()) AppendId(out, TagOf(geometry), "T");
+  if (!GYRXlatorTraceModeNOREFget()) AppendId(out, RefValueOf(geometry), "#");
 }
 
 } // namespace
