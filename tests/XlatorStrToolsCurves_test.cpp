@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "GYRGeoFactory.h"
@@ -397,6 +398,39 @@ TEST_F(CurveDumpTest, ChoiceErrorsPropagateLeavingEarlierLines) {
     EXPECT_THROW(XlatorStrPCurve(s, 1, _pline, "PC1", "Edge", ";"), GYRModelerError::ThrowSmartPtr);
     GYRModelerFaults::Reset();
     EXPECT_STREQ(s, c.expected);
+  }
+}
+
+// A suffix taken from the target sends a dump through a string of its own;
+// what it appended before a modeler error still reaches the target, exactly as
+// with a copy of that suffix.
+TEST_F(CurveDumpTest, SuffixFromTheTargetKeepsWhatWasAppendedBeforeAnError) {
+  struct Case {
+    const char* what;
+    std::function<void(GYRUnicodeString&, const char*)> dump;
+    int failingCalls; // the fault points before the suffix, all of which propagate
+  };
+  const Case cases[] = {
+      {"XlatorDumpCurve", [this](GYRUnicodeString& s, const char* x) { XlatorDumpCurve(_line, s, "C ", x); },
+       4},
+      {"XlatorStrPCurve",
+       [this](GYRUnicodeString& s, const char* x) { XlatorStrPCurve(s, 1, _pline, "PC1", "Edge", x); }, 6},
+  };
+  for (const Case& c : cases) {
+    for (int failingCall = 1; failingCall <= c.failingCalls; ++failingCall) {
+      SCOPED_TRACE(std::string(c.what) + " failing at " + std::to_string(failingCall));
+      GYRUnicodeString copied("x=");
+      const GYRUnicodeString copy("x=");
+      GYRModelerFaults::FailCallAfter(failingCall);
+      EXPECT_THROW(c.dump(copied, copy.ConvertToChar()), GYRModelerError::ThrowSmartPtr);
+      GYRModelerFaults::Reset();
+      GYRUnicodeString aliased("x=");
+      GYRModelerFaults::FailCallAfter(failingCall);
+      EXPECT_THROW(c.dump(aliased, aliased.ConvertToChar()), GYRModelerError::ThrowSmartPtr);
+      GYRModelerFaults::Reset();
+      EXPECT_STREQ(copied, aliased);
+      EXPECT_GT(aliased.GetLengthInByte(), copy.GetLengthInByte());
+    }
   }
 }
 

@@ -74,8 +74,9 @@ public:
   // separator, found from left to right without overlap; what follows the last
   // occurrence is the last segment, so a text ending with separator gives a last
   // empty segment and "" gives one empty segment. A null text gives no segment;
-  // a null or empty separator gives the whole text as one segment. Not switched
-  // by the debug switch.
+  // a null or empty separator gives the whole text as one segment. Text and
+  // separator may be strings of segments itself: they are read as they stood
+  // before the call. Not switched by the debug switch.
   static void SplitStringCCS(const char* text, GYRListValGYRUnicodeString& segments, const char* separator);
 };
 

@@ -12,6 +12,12 @@
 // name taken from a model can never be read as a printf directive. Each function
 // says which way it appends them.
 //
+// Every text argument (prefix, suffix, qualifier, format, name, prefix text,
+// separator) may be the target's own characters, a piece of them, or the target
+// itself, as when a caller passes a piece of its own line back in: it is read
+// as it stood before the call, and the text is the one a separate copy of it
+// would give.
+//
 // The identity formatters read the NOTAG, NOREF and NOADR trace modes
 // (GYRXlatorTrace.h) on every call.
 #pragma once
@@ -29,8 +35,9 @@ class GYRMathVector2D;
 
 // Field formatters (GYRXlatorStrTools.cpp)
 
-// printf-style append. The expansion is cut to its first 1999 bytes; no heap
-// memory is used for the formatting. A null format appends nothing.
+// printf-style append. The expansion is cut to its first 1999 bytes and ends at
+// its first zero byte (a "%c" of 0 ends it); no heap memory is used for the
+// formatting. A null format appends nothing.
 ExportedByGYRXlatorToolsimp int AddStr(GYRUnicodeString& target, const char* format, ...)
     GYRXlatorPrintfLike(2, 3);
 
