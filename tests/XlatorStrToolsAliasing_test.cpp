@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "GYRCrvLimits.h"
 #include "GYRCrvParam.h"
@@ -26,19 +27,17 @@
 namespace {
 
 using gyrtest::ScopedTraceModes;
+using Texts = std::vector<const char*>;
 
-// Which argument of the call comes from the target: a narrow text, viewed in
-// several ways, or a GYRUnicodeString, which can only be the target itself.
-enum class Kind { kText, kString };
-
-// The call under test, given the target, the source of the argument (the
-// target itself, or a copy of it) and the text viewed in that source.
-using Call = std::function<int(GYRUnicodeString& target, const GYRUnicodeString& source, const char* text)>;
-
+// One function and its arguments that can come from the target: its narrow
+// texts, in the order of the call, and its GYRUnicodeString argument if it has
+// one. Each is taken from the target in turn while the others keep the values
+// given here.
 struct AliasCase {
   const char* what;
-  Kind kind;
-  Call call;
+  Texts texts;
+  const char* string; // null: the function takes no string argument
+  std::function<int(GYRUnicodeString& target, const Texts& texts, const GYRUnicodeString& string)> call;
 };
 
 // Views of a source string as a narrow text argument.
@@ -52,7 +51,6 @@ const View kTextViews[] = {
     {"tail", [](const GYRUnicodeString& s) { return s.ConvertToChar() + s.GetLengthInByte() - 3; }},
     {"terminator", [](const GYRUnicodeString& s) { return s.ConvertToChar() + s.GetLengthInByte(); }},
 };
-const View kStringView = {"string", [](const GYRUnicodeString& s) { return s.ConvertToChar(); }};
 
 // Target lengths: a short one, a full short-string buffer, and a few KB whose
 // capacity is exactly their length.
@@ -82,6 +80,43 @@ const void* FakeAddress(std::uintptr_t value) {
   return reinterpret_cast<const void*>(value);
 }
 
+// Argument `text` of c (-1 for its string argument) taken from the source: the
+// target itself, or a copy of it.
+int CallWith(const AliasCase& c, int text, const View& view, GYRUnicodeString& target,
+             const GYRUnicodeString& source) {
+  Texts texts = c.texts;
+  if (text >= 0) texts[static_cast<std::size_t>(text)] = view.text(source);
+  const GYRUnicodeString string = c.string ? c.string : "";
+  return c.call(target, texts, text < 0 ? source : string);
+}
+
+void Check(const AliasCase& c, int text, const View& view) {
+  for (int length : kTargetLengths) {
+    SCOPED_TRACE(std::string(c.what) +
+                 (text < 0 ? ", string" : ", text " + std::to_string(text) + " " + view.what) +
+                 ", target of " + std::to_string(length));
+    GYRUnicodeString copied = Filled(length);
+    const GYRUnicodeString copy = Filled(length);
+    const int expected = CallWith(c, text, view, copied, copy);
+    GYRUnicodeString aliased = Filled(length);
+    const int result = CallWith(c, text, view, aliased, aliased);
+    EXPECT_EQ(Bytes(copied), Bytes(aliased));
+    EXPECT_EQ(expected, result);
+  }
+}
+
+void RunCases(const AliasCase* cases, std::size_t count) {
+  ScopedTraceModes modes(0, 0, 0); // every mark shown
+  for (std::size_t i = 0; i < count; ++i) {
+    const AliasCase& c = cases[i];
+    if (c.string) Check(c, -1, kTextViews[0]);
+    for (std::size_t text = 0; text < c.texts.size(); ++text) {
+      for (const View& view : kTextViews)
+        Check(c, static_cast<int>(text), view);
+    }
+  }
+}
+
 // The geometry the formatters and dumps describe: a line named "TestCurve" with
 // tag 57; on the plane (u,v) -> (2u,2v,0), the p-line (0,0)-(1,1) and a quarter
 // p-circle, which shows three points.
@@ -95,31 +130,6 @@ protected:
         _factory.CreatePlane(GYRMathPoint(0, 0, 0), GYRMathVector(2, 0, 0), GYRMathVector(0, 2, 0));
     _pline = _factory.CreatePLine(plane, GYRSurParam(0, 0), GYRSurParam(1, 1));
     _pcircle = _factory.CreatePCircle(plane, GYRSurParam(0, 0), 1.0, 0.0, std::acos(-1.0) / 2);
-  }
-
-  void Check(const AliasCase& c, const View& view) {
-    for (int length : kTargetLengths) {
-      SCOPED_TRACE(std::string(c.what) + ", " + view.what + ", target of " + std::to_string(length));
-      GYRUnicodeString copied = Filled(length);
-      const GYRUnicodeString copy = Filled(length);
-      const int expected = c.call(copied, copy, view.text(copy));
-      GYRUnicodeString aliased = Filled(length);
-      const int result = c.call(aliased, aliased, view.text(aliased));
-      EXPECT_EQ(Bytes(copied), Bytes(aliased));
-      EXPECT_EQ(expected, result);
-    }
-  }
-
-  void Run(const AliasCase* cases, std::size_t count) {
-    ScopedTraceModes modes(0, 0, 0); // every mark shown
-    for (std::size_t i = 0; i < count; ++i) {
-      if (cases[i].kind == Kind::kString) {
-        Check(cases[i], kStringView);
-        continue;
-      }
-      for (const View& view : kTextViews)
-        Check(cases[i], view);
-    }
   }
 
   GYRGeoFactory _factory;
@@ -136,6 +146,15 @@ int AddStrWithFormat(GYRUnicodeString& target, const char* format) {
 }
 #pragma GCC diagnostic pop
 
+// Runs a dump, which returns nothing.
+template <typename Dump>
+std::function<int(GYRUnicodeString&, const Texts&, const GYRUnicodeString&)> Void(Dump dump) {
+  return [dump](GYRUnicodeString& t, const Texts& x, const GYRUnicodeString& s) {
+    dump(t, x, s);
+    return 0;
+  };
+}
+
 TEST_F(XlatorStrToolsAliasing, EveryTextArgumentMayComeFromTheTarget) {
   GYRLine* line = _line;
   GYRPLine* pline = _pline;
@@ -147,237 +166,117 @@ TEST_F(XlatorStrToolsAliasing, EveryTextArgumentMayComeFromTheTarget) {
   const GYRMathPoint point(1, 2.5, -3);
   const GYRMathVector vector(0, 0, 1);
   const GYRMathVector2D vector2D(0.5, -1);
-  const auto kText = Kind::kText;
-  const auto kString = Kind::kString;
+  const void* address = FakeAddress(0x1a2b3c);
+  // Prefix, suffix; prefix, suffix and a format.
+  const Texts affixes = {"<", ">"};
+  const Texts formatted = {"<", ">", nullptr};
   const AliasCase cases[] = {
       // Field formatters
-      {"AddStr format", kText, [](auto& t, auto&, const char* x) { return AddStrWithFormat(t, x); }},
-      {"AddStr %s", kText, [](auto& t, auto&, const char* x) { return AddStr(t, "<%s>", x); }},
-      {"AddStrArr prefix", kText, [](auto& t, auto&, const char* x) { return AddStrArr(1, t, x, "]"); }},
-      {"AddStrArr suffix", kText, [](auto& t, auto&, const char* x) { return AddStrArr(1, t, "[", x); }},
-      {"AddStrIJ prefix", kText, [](auto& t, auto&, const char* x) { return AddStrIJ(2, 5, t, x, ";"); }},
-      {"AddStrIJ suffix", kText, [](auto& t, auto&, const char* x) { return AddStrIJ(2, 5, t, ";", x); }},
-      {"AddStrLevel prefix", kText, [](auto& t, auto&, const char* x) { return AddStrLevel(4, t, x, "|"); }},
-      {"AddStrLevel suffix", kText, [](auto& t, auto&, const char* x) { return AddStrLevel(4, t, "|", x); }},
-      {"AddStrOriInt prefix", kText, [](auto& t, auto&, const char* x) { return AddStrOriInt(-3, t, x, "|"); }},
-      {"AddStrOriInt suffix", kText, [](auto& t, auto&, const char* x) { return AddStrOriInt(-3, t, "|", x); }},
-      {"AddStrGYRSide prefix", kText, [](auto& t, auto&, const char* x) { return AddStrGYRSide(0, t, x, "|"); }},
-      {"AddStrGYRSide suffix", kText, [](auto& t, auto&, const char* x) { return AddStrGYRSide(0, t, "|", x); }},
-      {"AddStrLocation prefix", kText,
-       [](auto& t, auto&, const char* x) { return AddStrLocation(4, t, x, "|"); }},
-      {"AddStrLocation suffix", kText,
-       [](auto& t, auto&, const char* x) { return AddStrLocation(4, t, "|", x); }},
-      {"AddStrAddress prefix", kText,
-       [](auto& t, auto&, const char* x) { return AddStrAddress(FakeAddress(0x1a2b3c), t, x, "|"); }},
-      {"AddStrAddress suffix", kText,
-       [](auto& t, auto&, const char* x) { return AddStrAddress(FakeAddress(0x1a2b3c), t, "|", x); }},
-      {"AddStrAddressBool prefix", kText,
-       [](auto& t, auto&, const char* x) { return AddStrAddressBool(nullptr, t, 1, x, "|"); }},
-      {"AddStrAddressBool suffix", kText,
-       [](auto& t, auto&, const char* x) { return AddStrAddressBool(FakeAddress(7), t, 1, "|", x); }},
-      {"XlatorStrPref prefix text", kText,
-       [](auto& t, auto&, const char* x) {
-         XlatorStrPref(t, x, '*', 2, 1);
-         return 0;
-       }},
-      {"XlatorStrPrefBlk prefix text", kText,
-       [](auto& t, auto&, const char* x) {
-         XlatorStrPrefBlk(t, x, 1);
-         return 0;
-       }},
+      {"AddStr format", {"x"}, nullptr, [](auto& t, auto& x, auto&) { return AddStrWithFormat(t, x[0]); }},
+      {"AddStr %s", {"x"}, nullptr, [](auto& t, auto& x, auto&) { return AddStr(t, "<%s>", x[0]); }},
+      {"AddStrArr", affixes, nullptr, [](auto& t, auto& x, auto&) { return AddStrArr(1, t, x[0], x[1]); }},
+      {"AddStrIJ", affixes, nullptr, [](auto& t, auto& x, auto&) { return AddStrIJ(2, 5, t, x[0], x[1]); }},
+      {"AddStrLevel", affixes, nullptr,
+       [](auto& t, auto& x, auto&) { return AddStrLevel(4, t, x[0], x[1]); }},
+      {"AddStrOriInt", affixes, nullptr,
+       [](auto& t, auto& x, auto&) { return AddStrOriInt(-3, t, x[0], x[1]); }},
+      {"AddStrGYRSide", affixes, nullptr,
+       [](auto& t, auto& x, auto&) { return AddStrGYRSide(0, t, x[0], x[1]); }},
+      {"AddStrLocation", affixes, nullptr,
+       [](auto& t, auto& x, auto&) { return AddStrLocation(4, t, x[0], x[1]); }},
+      {"AddStrAddress", affixes, nullptr,
+       [address](auto& t, auto& x, auto&) { return AddStrAddress(address, t, x[0], x[1]); }},
+      {"AddStrAddressBool", affixes, nullptr,
+       [address](auto& t, auto& x, auto&) { return AddStrAddressBool(address, t, 1, x[0], x[1]); }},
+      {"XlatorStrPref", {"Edge"}, nullptr, Void([](auto& t, auto& x, auto&) {
+         XlatorStrPref(t, x[0], '*', 2, 1);
+       })},
+      {"XlatorStrPrefBlk", {"Edge"}, nullptr, Void([](auto& t, auto& x, auto&) {
+         XlatorStrPrefBlk(t, x[0], 1);
+       })},
       // Geometry identity formatters
-      {"AddStrGYRUINTPTRId qualifier", kString,
-       [](auto& t, auto& s, const char*) { return AddStrGYRUINTPTRId(5, t, s, "<", ">"); }},
-      {"AddStrGYRUINTPTRId prefix", kText,
-       [](auto& t, auto&, const char* x) { return AddStrGYRUINTPTRId(5, t, "Q", x, ">"); }},
-      {"AddStrGYRUINTPTRId suffix", kText,
-       [](auto& t, auto&, const char* x) { return AddStrGYRUINTPTRId(5, t, "Q", "<", x); }},
-      {"AddStrObjectIdQualif qualifier", kString,
-       [](auto& t, auto& s, const char*) { return AddStrObjectIdQualif(5, t, s, "<", ">"); }},
-      {"AddStrObjectIdQualif prefix", kText,
-       [](auto& t, auto&, const char* x) { return AddStrObjectIdQualif(5, t, "Q", x, ">"); }},
-      {"AddStrObjectIdQualif suffix", kText,
-       [](auto& t, auto&, const char* x) { return AddStrObjectIdQualif(5, t, "Q", "<", x); }},
-      {"AddStrObjectId prefix", kText,
-       [](auto& t, auto&, const char* x) { return AddStrObjectId(1234, t, x, "|"); }},
-      {"AddStrObjectId suffix", kText,
-       [](auto& t, auto&, const char* x) { return AddStrObjectId(1234, t, "|", x); }},
-      {"AddStrImplemId prefix", kText, [](auto& t, auto&, const char* x) { return AddStrImplemId(99, t, x, "|"); }},
-      {"AddStrImplemId suffix", kText, [](auto& t, auto&, const char* x) { return AddStrImplemId(99, t, "|", x); }},
-      {"AddStrTagValue prefix", kText,
-       [line](auto& t, auto&, const char* x) { return AddStrTagValue(line, t, x, "|"); }},
-      {"AddStrTagValue suffix", kText,
-       [line](auto& t, auto&, const char* x) { return AddStrTagValue(line, t, "|", x); }},
-      {"AddStrRefValue prefix", kText,
-       [line](auto& t, auto&, const char* x) { return AddStrRefValue(line, t, x, "|"); }},
-      {"AddStrRefValue suffix", kText,
-       [line](auto& t, auto&, const char* x) { return AddStrRefValue(line, t, "|", x); }},
-      {"AddStrTag prefix", kText, [line](auto& t, auto&, const char* x) { return AddStrTag(line, t, x, "|"); }},
-      {"AddStrTag suffix", kText, [line](auto& t, auto&, const char* x) { return AddStrTag(line, t, "|", x); }},
-      {"AddStrTyp prefix", kText, [line](auto& t, auto&, const char* x) { return AddStrTyp(line, t, x, "|"); }},
-      {"AddStrTyp suffix", kText, [line](auto& t, auto&, const char* x) { return AddStrTyp(line, t, "|", x); }},
-      {"AddStrTypTag prefix", kText,
-       [line](auto& t, auto&, const char* x) { return AddStrTypTag(line, t, x, "|"); }},
-      {"AddStrTypTag suffix", kText,
-       [line](auto& t, auto&, const char* x) { return AddStrTypTag(line, t, "|", x); }},
-      {"GetStrTypTag prefix", kText,
-       [line](auto& t, auto&, const char* x) {
-         t += GetStrTypTag(line, x, "|");
-         return 0;
-       }},
-      {"GetStrTypTag suffix", kText,
-       [line](auto& t, auto&, const char* x) {
-         t += GetStrTypTag(line, "|", x);
-         return 0;
-       }},
-      {"AddStrTagAddress prefix", kText,
-       [line](auto& t, auto&, const char* x) { return AddStrTagAddress(line, t, x, "|"); }},
-      {"AddStrTagAddress suffix", kText,
-       [line](auto& t, auto&, const char* x) { return AddStrTagAddress(line, t, "|", x); }},
+      {"AddStrGYRUINTPTRId", affixes, "Q",
+       [](auto& t, auto& x, auto& s) { return AddStrGYRUINTPTRId(5, t, s, x[0], x[1]); }},
+      {"AddStrObjectIdQualif", affixes, "Q",
+       [](auto& t, auto& x, auto& s) { return AddStrObjectIdQualif(5, t, s, x[0], x[1]); }},
+      {"AddStrObjectId", affixes, nullptr,
+       [](auto& t, auto& x, auto&) { return AddStrObjectId(1234, t, x[0], x[1]); }},
+      {"AddStrImplemId", affixes, nullptr,
+       [](auto& t, auto& x, auto&) { return AddStrImplemId(99, t, x[0], x[1]); }},
+      {"AddStrTagValue", affixes, nullptr,
+       [line](auto& t, auto& x, auto&) { return AddStrTagValue(line, t, x[0], x[1]); }},
+      {"AddStrRefValue", affixes, nullptr,
+       [line](auto& t, auto& x, auto&) { return AddStrRefValue(line, t, x[0], x[1]); }},
+      {"AddStrTag", affixes, nullptr,
+       [line](auto& t, auto& x, auto&) { return AddStrTag(line, t, x[0], x[1]); }},
+      {"AddStrTyp", affixes, nullptr,
+       [line](auto& t, auto& x, auto&) { return AddStrTyp(line, t, x[0], x[1]); }},
+      {"AddStrTypTag", affixes, nullptr,
+       [line](auto& t, auto& x, auto&) { return AddStrTypTag(line, t, x[0], x[1]); }},
+      {"GetStrTypTag", affixes, nullptr,
+       Void([line](auto& t, auto& x, auto&) { t += GetStrTypTag(line, x[0], x[1]); })},
+      {"AddStrTagAddress", affixes, nullptr,
+       [line](auto& t, auto& x, auto&) { return AddStrTagAddress(line, t, x[0], x[1]); }},
       // Parameter, point and vector formatters
-      {"AddStrGYRCrvParam prefix", kText,
-       [&](auto& t, auto&, const char* x) { return AddStrGYRCrvParam(param, 1, t, x, "|", nullptr); }},
-      {"AddStrGYRCrvParam suffix", kText,
-       [&](auto& t, auto&, const char* x) { return AddStrGYRCrvParam(param, 0, t, "|", x, nullptr); }},
-      {"AddStrGYRCrvParam format", kText,
-       [&](auto& t, auto&, const char* x) { return AddStrGYRCrvParam(param, 0, t, "<", ">", x); }},
-      {"AddStrGYRCrvLimits prefix", kText,
-       [&](auto& t, auto&, const char* x) { return AddStrGYRCrvLimits(limits, 1, t, x, "|", nullptr); }},
-      {"AddStrGYRCrvLimits suffix", kText,
-       [&](auto& t, auto&, const char* x) { return AddStrGYRCrvLimits(limits, 1, t, "|", x, nullptr); }},
-      {"AddStrGYRCrvLimits format", kText,
-       [&](auto& t, auto&, const char* x) { return AddStrGYRCrvLimits(limits, 0, t, "<", ">", x); }},
-      {"AddStrGYRSurParam prefix", kText,
-       [&](auto& t, auto&, const char* x) { return AddStrGYRSurParam(local, 0, t, x, "|", nullptr); }},
-      {"AddStrGYRSurParam suffix", kText,
-       [&](auto& t, auto&, const char* x) { return AddStrGYRSurParam(local, 1, t, "|", x, nullptr); }},
-      {"AddStrGYRSurParam format", kText,
-       [&](auto& t, auto&, const char* x) { return AddStrGYRSurParam(local, 0, t, "<", ">", x); }},
-      {"AddStrPoint2D prefix", kText,
-       [&](auto& t, auto&, const char* x) { return AddStrPoint2D(local, t, x, "|", nullptr); }},
-      {"AddStrPoint2D suffix", kText,
-       [&](auto& t, auto&, const char* x) { return AddStrPoint2D(local, t, "|", x, nullptr); }},
-      {"AddStrPoint2D format", kText,
-       [&](auto& t, auto&, const char* x) { return AddStrPoint2D(local, t, "<", ">", x); }},
-      {"AddStrPoint prefix", kText,
-       [&](auto& t, auto&, const char* x) { return AddStrPoint(point, t, x, "|", nullptr); }},
-      {"AddStrPoint suffix", kText,
-       [&](auto& t, auto&, const char* x) { return AddStrPoint(point, t, "|", x, nullptr); }},
-      {"AddStrPoint format", kText, [&](auto& t, auto&, const char* x) { return AddStrPoint(point, t, "<", ">", x); }},
-      {"AddStrPoint pointer prefix", kText,
-       [&](auto& t, auto&, const char* x) { return AddStrPoint(&point, t, x, "|", nullptr); }},
-      {"AddStrPoint pointer suffix", kText,
-       [&](auto& t, auto&, const char* x) { return AddStrPoint(&point, t, "|", x, nullptr); }},
-      {"AddStrPoint pointer format", kText,
-       [&](auto& t, auto&, const char* x) { return AddStrPoint(&point, t, "<", ">", x); }},
-      {"AddStrPoint null pointer suffix", kText,
-       [](auto& t, auto&, const char* x) {
-         return AddStrPoint(static_cast<const GYRMathPoint*>(nullptr), t, "|", x, nullptr);
+      {"AddStrGYRCrvParam global", formatted, nullptr,
+       [&](auto& t, auto& x, auto&) { return AddStrGYRCrvParam(param, 1, t, x[0], x[1], x[2]); }},
+      {"AddStrGYRCrvParam local", formatted, nullptr,
+       [&](auto& t, auto& x, auto&) { return AddStrGYRCrvParam(param, 0, t, x[0], x[1], x[2]); }},
+      {"AddStrGYRCrvLimits", formatted, nullptr,
+       [&](auto& t, auto& x, auto&) { return AddStrGYRCrvLimits(limits, 1, t, x[0], x[1], x[2]); }},
+      {"AddStrGYRSurParam global", formatted, nullptr,
+       [&](auto& t, auto& x, auto&) { return AddStrGYRSurParam(local, 1, t, x[0], x[1], x[2]); }},
+      {"AddStrGYRSurParam local", formatted, nullptr,
+       [&](auto& t, auto& x, auto&) { return AddStrGYRSurParam(local, 0, t, x[0], x[1], x[2]); }},
+      {"AddStrPoint2D", formatted, nullptr,
+       [&](auto& t, auto& x, auto&) { return AddStrPoint2D(local, t, x[0], x[1], x[2]); }},
+      {"AddStrPoint", formatted, nullptr,
+       [&](auto& t, auto& x, auto&) { return AddStrPoint(point, t, x[0], x[1], x[2]); }},
+      {"AddStrPoint pointer", formatted, nullptr,
+       [&](auto& t, auto& x, auto&) { return AddStrPoint(&point, t, x[0], x[1], x[2]); }},
+      {"AddStrPoint null pointer", formatted, nullptr,
+       [](auto& t, auto& x, auto&) {
+         return AddStrPoint(static_cast<const GYRMathPoint*>(nullptr), t, x[0], x[1], x[2]);
        }},
-      {"AddStrVector prefix", kText,
-       [&](auto& t, auto&, const char* x) { return AddStrVector(vector, t, x, "|", nullptr); }},
-      {"AddStrVector suffix", kText,
-       [&](auto& t, auto&, const char* x) { return AddStrVector(vector, t, "|", x, nullptr); }},
-      {"AddStrVector format", kText,
-       [&](auto& t, auto&, const char* x) { return AddStrVector(vector, t, "<", ">", x); }},
-      {"AddStrVector2D prefix", kText,
-       [&](auto& t, auto&, const char* x) { return AddStrVector2D(vector2D, t, x, "|", nullptr); }},
-      {"AddStrVector2D suffix", kText,
-       [&](auto& t, auto&, const char* x) { return AddStrVector2D(vector2D, t, "|", x, nullptr); }},
-      {"AddStrVector2D format", kText,
-       [&](auto& t, auto&, const char* x) { return AddStrVector2D(vector2D, t, "<", ">", x); }},
-      // Curve and p-curve dumps
-      {"XlatorDumpCurve prefix", kText,
-       [line](auto& t, auto&, const char* x) {
-         XlatorDumpCurve(line, t, x, "|");
-         return 0;
-       }},
-      {"XlatorDumpCurve suffix", kText,
-       [line](auto& t, auto&, const char* x) {
-         XlatorDumpCurve(line, t, "|", x);
-         return 0;
-       }},
-      {"XlatorDumpDataCurve prefix", kText,
-       [line](auto& t, auto&, const char* x) {
-         XlatorDumpDataCurve(line, t, x, "|");
-         return 0;
-       }},
-      {"XlatorDumpDataCurve suffix", kText,
-       [line](auto& t, auto&, const char* x) {
-         XlatorDumpDataCurve(line, t, "|", x);
-         return 0;
-       }},
-      {"XlatorStrPCurve name", kString,
-       [pline](auto& t, auto& s, const char*) {
-         XlatorStrPCurve(t, 1, pline, s, "Edge", "|");
-         return 0;
-       }},
-      {"XlatorStrPCurve prefix text", kText,
-       [pline](auto& t, auto&, const char* x) {
-         XlatorStrPCurve(t, 1, pline, "PC1", x, "|");
-         return 0;
-       }},
-      {"XlatorStrPCurve suffix", kText,
-       [pline](auto& t, auto&, const char* x) {
-         XlatorStrPCurve(t, 1, pline, "PC1", "Edge", x);
-         return 0;
-       }},
-      {"XlatorStrPCurveChoice name", kString,
-       [pline](auto& t, auto& s, const char*) {
+      {"AddStrVector", formatted, nullptr,
+       [&](auto& t, auto& x, auto&) { return AddStrVector(vector, t, x[0], x[1], x[2]); }},
+      {"AddStrVector2D", formatted, nullptr,
+       [&](auto& t, auto& x, auto&) { return AddStrVector2D(vector2D, t, x[0], x[1], x[2]); }},
+      // Curve and p-curve dumps: prefix text, then suffix, where both are taken
+      {"XlatorDumpCurve", affixes, nullptr,
+       Void([line](auto& t, auto& x, auto&) { XlatorDumpCurve(line, t, x[0], x[1]); })},
+      {"XlatorDumpDataCurve", affixes, nullptr,
+       Void([line](auto& t, auto& x, auto&) { XlatorDumpDataCurve(line, t, x[0], x[1]); })},
+      {"XlatorStrPCurve", {"Edge", ";"}, "PC1", Void([pline](auto& t, auto& x, auto& s) {
+         XlatorStrPCurve(t, 1, pline, s, x[0], x[1]);
+       })},
+      {"XlatorStrPCurveChoice", {"Edge", ";"}, "PC1", Void([pline](auto& t, auto& x, auto& s) {
          int choice[] = {1, 1, 1, 1};
-         XlatorStrPCurveChoice(choice, 4, t, 2, pline, s, "Edge", "|");
-         return 0;
-       }},
-      {"XlatorStrPCurveChoice prefix text", kText,
-       [pline](auto& t, auto&, const char* x) {
-         int choice[] = {1, 1, 1, 1};
-         XlatorStrPCurveChoice(choice, 4, t, 1, pline, "PC1", x, "|");
-         return 0;
-       }},
-      {"XlatorStrPCurveChoice suffix", kText,
-       [pline](auto& t, auto&, const char* x) {
-         int choice[] = {1, 1, 1, 1};
-         XlatorStrPCurveChoice(choice, 4, t, 1, pline, "PC1", "Edge", x);
-         return 0;
-       }},
-      {"XlatorStrPCurveChoice null p-curve name", kString,
-       [](auto& t, auto& s, const char*) {
+         XlatorStrPCurveChoice(choice, 4, t, 2, pline, s, x[0], x[1]);
+       })},
+      {"XlatorStrPCurveChoice null p-curve", {"Edge", ";"}, "PC1", Void([](auto& t, auto& x, auto& s) {
          int choice[] = {1};
-         XlatorStrPCurveChoice(choice, 1, t, 1, nullptr, s, "Edge", "|");
-         return 0;
-       }},
-      {"XlatorStrPCurvePoints2D prefix text", kText,
-       [pline](auto& t, auto&, const char* x) {
-         XlatorStrPCurvePoints2D(t, -3, pline, x);
-         return 0;
-       }},
-      {"XlatorStrPCurvePoints3D prefix text", kText,
-       [pline](auto& t, auto&, const char* x) {
-         XlatorStrPCurvePoints3D(t, 2, pline, x);
-         return 0;
-       }},
-      {"XlatorStrPCurve3Points2D separator", kText,
-       [pcircle](auto& t, auto&, const char* x) {
-         XlatorStrPCurve3Points2D(t, pcircle, x, "|", 1, nullptr);
-         return 0;
-       }},
-      {"XlatorStrPCurve3Points2D second separator", kText,
-       [pcircle](auto& t, auto&, const char* x) {
-         XlatorStrPCurve3Points2D(t, pcircle, "|", x, 1, nullptr);
-         return 0;
-       }},
-      {"XlatorStrPCurve3Points2D two points, separator", kText,
-       [pline](auto& t, auto&, const char* x) {
-         XlatorStrPCurve3Points2D(t, pline, x, "|", 1, nullptr);
-         return 0;
-       }},
-      {"XlatorStrPCurve3Points2D point format", kText,
-       [pcircle](auto& t, auto&, const char* x) {
-         XlatorStrPCurve3Points2D(t, pcircle, "|", "|", 1, x);
-         return 0;
-       }},
+         XlatorStrPCurveChoice(choice, 1, t, 1, nullptr, s, x[0], x[1]);
+       })},
+      {"XlatorStrPCurvePoints2D", {"Edge"}, nullptr, Void([pline](auto& t, auto& x, auto&) {
+         XlatorStrPCurvePoints2D(t, -3, pline, x[0]);
+       })},
+      {"XlatorStrPCurvePoints3D", {"Edge"}, nullptr, Void([pline](auto& t, auto& x, auto&) {
+         XlatorStrPCurvePoints3D(t, 2, pline, x[0]);
+       })},
+      // Separator, second separator, point format
+      {"XlatorStrPCurve3Points2D three points",
+       {" ", "|", nullptr},
+       nullptr,
+       Void([pcircle](auto& t, auto& x, auto&) {
+         XlatorStrPCurve3Points2D(t, pcircle, x[0], x[1], 1, x[2]);
+       })},
+      {"XlatorStrPCurve3Points2D two points",
+       {" ", "|", nullptr},
+       nullptr,
+       Void([pline](auto& t, auto& x, auto&) { XlatorStrPCurve3Points2D(t, pline, x[0], x[1], 1, x[2]); })},
   };
-  Run(cases, sizeof cases / sizeof cases[0]);
+  RunCases(cases, sizeof cases / sizeof cases[0]);
 }
 
 } // namespace
