@@ -104,7 +104,6 @@ int AddStr(GYRUnicodeString& target, const char* format, ...) {
 
 void XlatorAppendAsFormat(GYRUnicodeString& target, const char* text) {
   if (!text) return;
-  // Built in a buffer, then appended once.
   char buffer[kXlatorFormatLimit];
   std::size_t n = 0;
   for (const char* p = text; *p && n < kXlatorFormatLimit; ++p) {

@@ -5,9 +5,9 @@
 // but the formatter's own text, which its body appends.
 //
 // Callers hand pieces of the target back in: a translator's own line as the
-// suffix, a qualifier that is the target itself (a std::string or a
-// GYRUnicodeString converts silently to const char*). Such a text moves or dies
-// as soon as the target grows. So every text the body reads comes through the
+// suffix (a GYRUnicodeString converts silently to const char*), a qualifier
+// that is the target itself. Such a text moves or dies as soon as the target
+// grows. So every text the body reads comes through the
 // frame, which looks at each one before the target is first changed: when any
 // lies in the target, the whole piece is composed in a string of its own, while
 // the target stays untouched, and appended in one step. Otherwise the body
