@@ -119,6 +119,20 @@ TEST(SaveQ7Elem, FieldRenderings) {
   }
 }
 
+// A caller that names a field after what the info already holds passes the
+// info's own characters; they must be read before the info grows.
+TEST(SaveQ7Elem, FieldTakenFromItsOwnInfo) {
+  for (const std::size_t length : {3u, 3000u}) {
+    SCOPED_TRACE(length);
+    GYRXlatorSaveQ7Elem elem;
+    elem.AppendString(std::string(length, 'x').c_str());
+    const std::string before = elem.GetInfo().ConvertToChar();
+    const char* own = elem.GetInfo().ConvertToChar();
+    elem.AppendField(own, own + 1);
+    EXPECT_EQ(elem.GetInfo().ConvertToChar(), before + before + " : " + before.substr(1) + "\n");
+  }
+}
+
 TEST(SaveQ7Elem, CopiesShareTheGeometryAndCopyTheText) {
   gyrtest::XlatorStrToolsTestObjects objects;
   GYRXlatorSaveQ7Elem elem;

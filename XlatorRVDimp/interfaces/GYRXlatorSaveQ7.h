@@ -43,6 +43,7 @@ public:
   ~GYRXlatorSaveQ7Elem();
 
   // Appends the line name + " : " + value + "\n"; a null name or value counts as empty.
+  // Either may be taken from this element's own info: it is read as it stood.
   void AppendField(const char* name, const char* value);
   // AppendField with the value in decimal ("%ld").
   void AppendLong(const char* name, const int& value);

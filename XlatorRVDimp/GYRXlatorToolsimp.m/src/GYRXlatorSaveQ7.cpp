@@ -5,6 +5,7 @@
 #include <new>
 #include <utility>
 
+#include "GYRXlatorStrToolsFrame.h"
 #include "GYRXlatorStrToolsInternal.h"
 
 // ------------------------------------------------------------------ GYRXlatorSaveQ7Elem
@@ -20,10 +21,15 @@ GYRXlatorSaveQ7Elem::~GYRXlatorSaveQ7Elem() {
 }
 
 void GYRXlatorSaveQ7Elem::AppendField(const char* name, const char* value) {
-  _info.Append(name);
-  XlatorAppendLiteral(_info, " : ");
-  _info.Append(value);
-  XlatorAppendLiteral(_info, "\n");
+  // The line is framed like a formatter's text (name as prefix, line end as
+  // suffix), so a name or value taken from this very info is read as it stood.
+  XlatorFramed(
+      _info, XlatorAffix::kPlain, name, "\n",
+      [](GYRUnicodeString& line, const char* text) {
+        XlatorAppendLiteral(line, " : ");
+        line.Append(text);
+      },
+      value);
 }
 
 void GYRXlatorSaveQ7Elem::AppendLong(const char* name, const int& value) {
