@@ -6,6 +6,8 @@
 // 1e-12 of the range's scale) with GYRModelerErrOutOfLimits. GetLimits,
 // SetLimits and Eval are fault points (GYRModelerFaults.h).
 #pragma once
+#include <vector>
+
 #include "GYRCrvEvalCommand.h"
 #include "GYRCrvLimits.h"
 #include "GYRCrvParam.h"
@@ -20,8 +22,9 @@ public:
   // The current limits; low and high carry index 1 and local values equal to the global ones.
   void GetLimits(GYRCrvLimits& limits) const;
   // Trims (or extends) the curve. Raises GYRModelerErrBadInput for an unset
-  // record, low >= high, a non-finite end on a kind other than a line, or an
-  // angular range wider than one turn.
+  // record, low >= high, a non-finite end on a kind other than a line, an
+  // angular range wider than one turn, or limits outside the knots of a
+  // B-spline that is not periodic (a periodic one takes any range up to its period).
   void SetLimits(const GYRCrvLimits& limits);
   // Fills the outputs the command asks for; each of them must be non-null
   // (GYRModelerErrNullArgument otherwise); the others are left untouched.
@@ -48,6 +51,11 @@ protected:
   virtual double Speed(double t) const;
   // Width of the pieces the integration starts from (0: the whole range).
   virtual double PanelWidth() const noexcept { return 0.0; }
+  // Appends, increasing, the parameters strictly between t0 < t1 where the integration's pieces start:
+  // the multiples of PanelWidth, or where the kind is less smooth (a spline's knots).
+  virtual void AppendBreaks(double t0, double t1, std::vector<double>& cuts) const;
+  // False for limits [low, high] the kind cannot take beyond MaxRange (a spline's outside its knots).
+  virtual bool AcceptsLimits(double low, double high) const noexcept;
 
   // Raises GYRModelerErrOutOfLimits unless t may be evaluated.
   void CheckParam(const char* operation, double t) const;

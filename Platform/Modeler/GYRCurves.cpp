@@ -6,15 +6,11 @@
 #include "GYREllipse.h"
 #include "GYRLine.h"
 #include "GYRModelerBuilder.h"
+#include "GYRModelerQuadrature.h"
 
 using gyrmodeler::V3;
 
 namespace {
-
-// Parameters this close beyond a limit still count as on the curve (rounding of SetParam and the like).
-double Slack(double low, double high) {
-  return 1e-12 * std::fmax(1.0, std::fmax(std::fabs(low), std::fabs(high)));
-}
 
 void Store(GYRMathVector* out, V3 v) {
   if (out) out->SetCoord(v.x, v.y, v.z);
@@ -42,9 +38,12 @@ void GYRCurve::SetLimits(const GYRCrvLimits& limits) {
   bool finite = std::isfinite(low) && std::isfinite(high);
   if (std::isnan(low) || std::isnan(high) || !(low < high) || (!finite && !Extends()))
     GYR_MODELER_RAISEF(GYRModelerErrBadInput, op, "the limits [%g, %g] are empty or not finite", low, high);
-  if (high - low > MaxRange() + Slack(low, high))
+  if (high - low > MaxRange() + gyrmodeler::ParameterSlack(low, high))
     GYR_MODELER_RAISEF(GYRModelerErrBadInput, op, "the limits [%g, %g] are wider than %s takes (%g)", low,
                        high, GetTypeName(), MaxRange());
+  if (!AcceptsLimits(low, high))
+    GYR_MODELER_RAISEF(GYRModelerErrBadInput, op, "the limits [%g, %g] lie outside those %s takes", low, high,
+                       GetTypeName());
   _low = low;
   _high = high;
 }
@@ -53,7 +52,7 @@ void GYRCurve::CheckParam(const char* operation, double t) const {
   if (!std::isfinite(t))
     GYR_MODELER_RAISEF(GYRModelerErrOutOfLimits, operation, "the parameter %g is not finite", t);
   if (Extends()) return;
-  double slack = Slack(_low, _high);
+  double slack = gyrmodeler::ParameterSlack(_low, _high);
   if (t < _low - slack || t > _high + slack)
     GYR_MODELER_RAISEF(GYRModelerErrOutOfLimits, operation,
                        "the parameter %.17g is outside the limits [%.17g, %.17g]", t, _low, _high);
@@ -82,6 +81,14 @@ double GYRCurve::MaxRange() const noexcept {
 
 bool GYRCurve::ExactLength(double, double, double&) const {
   return false;
+}
+
+void GYRCurve::AppendBreaks(double t0, double t1, std::vector<double>& cuts) const {
+  gyrmodeler::AppendPanelCuts(t0, t1, PanelWidth(), cuts);
+}
+
+bool GYRCurve::AcceptsLimits(double, double) const noexcept {
+  return true;
 }
 
 double GYRCurve::Speed(double t) const {

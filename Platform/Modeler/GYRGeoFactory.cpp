@@ -55,6 +55,11 @@ V3 AcrossOrRaise(const char* operation, V3 normal, const GYRMathVector& x) {
   return (1.0 / n) * across;
 }
 
+} // namespace
+
+// The checks that the creations in other sources share (GYRModelerBuilder.h).
+namespace gyrmodeler {
+
 void PositiveOrRaise(const char* operation, const char* what, double value) {
   if (!(value > 0.0) || !std::isfinite(value))
     GYR_MODELER_RAISEF(GYRModelerErrBadInput, operation, "the %s %g is not positive and finite", what, value);
@@ -71,6 +76,14 @@ void AnglesOrRaise(const char* operation, double start, double end) {
     GYR_MODELER_RAISEF(GYRModelerErrBadInput, operation,
                        "the angles [%g, %g] are not an increasing range within one turn", start, end);
 }
+
+} // namespace gyrmodeler
+
+using gyrmodeler::AnglesOrRaise;
+using gyrmodeler::PointOrRaise;
+using gyrmodeler::PositiveOrRaise;
+
+namespace {
 
 void BoxOrRaise(const char* operation, const GYRSurLimits& box) {
   bool finite = std::isfinite(box.GetUMin()) && std::isfinite(box.GetUMax()) &&
@@ -178,7 +191,7 @@ GYRCylinder* GYRGeoFactory::CreateCylinder(const GYRMathPoint& origin, const GYR
                nullptr);
 }
 
-namespace {
+namespace gyrmodeler {
 
 void SupportOrRaise(const char* operation, const GYRGeoFactory* factory, GYRSurface* support) {
   if (!support) GYR_MODELER_NULL(operation, "the support surface");
@@ -191,7 +204,10 @@ void UVOrRaise(const char* operation, const char* what, const GYRSurParam& uv) {
     GYR_MODELER_RAISEF(GYRModelerErrBadInput, operation, "the %s is not finite", what);
 }
 
-} // namespace
+} // namespace gyrmodeler
+
+using gyrmodeler::SupportOrRaise;
+using gyrmodeler::UVOrRaise;
 
 GYRPLine* GYRGeoFactory::CreatePLine(GYRSurface* support, const GYRSurParam& start, const GYRSurParam& end) {
   static const char* const op = "GYRGeoFactory::CreatePLine";

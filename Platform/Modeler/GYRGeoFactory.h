@@ -6,6 +6,8 @@
 // (GYRModelerFaults.h), gives null when the class allocation yields null, and
 // raises GYRModelerErrNullArgument / GYRModelerErrBadInput for unusable input
 // (null support, zero radius or length, parallel axes, non-finite numbers).
+// A refused creation makes nothing: the live-object count and the references
+// held on its inputs stay as they were.
 //
 //   GYRGeoFactory factory;
 //   GYRLine* line = factory.CreateLine(GYRMathPoint(0, 0, 0), GYRMathPoint(12.5, 0, 0));
@@ -21,6 +23,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "GYRBSplineCurve.h"
+#include "GYRBSplineFit.h"
 #include "GYRBody.h"
 #include "GYRCircle.h"
 #include "GYRContainer.h"
@@ -28,12 +32,18 @@
 #include "GYREdge.h"
 #include "GYREllipse.h"
 #include "GYRFace.h"
+#include "GYRFaceLoop.h"
 #include "GYRLine.h"
+#include "GYRMathVector2D.h"
+#include "GYRPBSplineCurve.h"
 #include "GYRPCircle.h"
+#include "GYRPEllipse.h"
 #include "GYRPLine.h"
 #include "GYRPlane.h"
 #include "GYRPoint.h"
 #include "GYRPointGroup.h"
+
+class GYRTopData;
 
 class GYRGeoFactory : public GYRContainer {
 public:
@@ -71,8 +81,72 @@ public:
   // P-circle on support around center in (u, v); angles as for a circle.
   GYRPCircle* CreatePCircle(GYRSurface* support, const GYRSurParam& center, double radius, double startAngle,
                             double endAngle);
+  // P-ellipse on support around center in (u, v): majorAxis gives the first radius and its direction, ratio
+  // the second radius over the first (GYRPEllipse.h); angles as for a circle. Both radii positive and finite.
+  GYRPEllipse* CreatePEllipse(GYRSurface* support, const GYRSurParam& center,
+                              const GYRMathVector2D& majorAxis, double ratio, double startAngle,
+                              double endAngle);
   // A free face on surface within limits (null: the surface's limits), for a domain's AddCell.
   GYRFace* CreateFace(GYRSurface* surface, const GYRSurLimits* limits);
+
+  // B-spline curve of degree (1 to GYRBSplineMaxDegree) with count control
+  // points and knotCount knots (GYRBSplineData.h: count + degree + 1, or
+  // count + 1 when periodic is nonzero); weights null for a non-rational
+  // spline, else count positive weights. The arrays are copied. Besides the
+  // factory's rules, raises GYRModelerErrNullArgument for a null array with a
+  // positive count and GYRModelerErrBadInput for a negative count, too few
+  // control points (degree + 1 at least), a knot count that does not fit, knots
+  // that are not finite or decrease or leave an empty range, a knot repeated
+  // more than degree times inside the range (degree + 1 times at an end), a
+  // weight that is not positive and finite, a control point that is not
+  // finite, control points all at one place, or knots so close that the
+  // derivative overflows.
+  GYRBSplineCurve* CreateBSplineCurve(int degree, int count, const GYRMathPoint* points,
+                                      const double* weights, int knotCount, const double* knots,
+                                      int periodic);
+  // The cubic through count fit points (2 at least), as drawings interpolate
+  // them: clamped, non-rational, over [0, 1], fit point k reached at u[k]
+  // (GYRBSplineFit.h) and inner knots at u[1..n-1], count + 2 control points.
+  // A tangent given counts by its direction only, its length taken as the
+  // total chord length of the fit points; a missing one is the slope of the
+  // parabola through the first (last) three fit points (with two fit points:
+  // the chord). When the last fit point is the first one and no tangent is
+  // given, both ends take the slope of the parabola through the last-but-one,
+  // first and second fit points, so the closed curve turns smoothly where it
+  // starts. Raises GYRModelerErrBadInput for fewer than 2 fit points, one that
+  // is not finite, two consecutive ones at the same place, a tangent that is
+  // zero or not finite, or an unknown spacing.
+  GYRBSplineCurve* CreateBSplineCurveThrough(int count, const GYRMathPoint* fitPoints,
+                                             const GYRMathVector* startTangent,
+                                             const GYRMathVector* endTangent,
+                                             GYRBSplineFit spacing = GYRBSplineFitChord);
+  // The same two as p-curves of support, the control and fit points in (u, v).
+  GYRPBSplineCurve* CreatePBSplineCurve(GYRSurface* support, int degree, int count, const GYRSurParam* points,
+                                        const double* weights, int knotCount, const double* knots,
+                                        int periodic);
+  GYRPBSplineCurve* CreatePBSplineCurveThrough(GYRSurface* support, int count, const GYRSurParam* fitPoints,
+                                               const GYRMathVector2D* startTangent,
+                                               const GYRMathVector2D* endTangent,
+                                               GYRBSplineFit spacing = GYRBSplineFitChord);
+
+  // A free planar face on plane, bounded by the outer loop and innerCount
+  // inner loops (holes, islands of a region) taken to lie inside it, for a
+  // domain's AddCell. The loops are counted from 1, the outer loop first.
+  // Every loop must hold p-curves of this factory on that plane, each within
+  // its limits (GYRFaceLoop.h), and be closed: each piece ends where the next
+  // starts and the last where the first starts, within the relative tolerance
+  // of topData (null: the default of GYRTopData.h) times the size of the face
+  // (the larger of 1 and the diagonal of the box around its loops). Raises
+  // GYRModelerErrNullArgument for a null plane, a null array of inner loops
+  // with a positive count or a null p-curve, GYRModelerErrBadInput for a plane
+  // of another factory, a negative count, an empty loop, a p-curve of another
+  // factory or on another surface, an orientation other than 1 and -1, limits
+  // the p-curve cannot take, a loop that is not closed, one narrower on
+  // average than the tolerance (it encloses no area), or inner loops that
+  // leave nothing of the outer one. The face holds a reference to each
+  // p-curve; GYRFace::GetArea gives its area.
+  GYRFace* CreatePlanarFace(GYRPlane* plane, const GYRFaceLoop& outer, int innerCount,
+                            const GYRFaceLoop* inner, const GYRTopData* topData = nullptr);
 
   // See GYRContainer::Remove: the object, what it owns, recursively.
   void Remove(GYRGeometry* object, int mode) override;

@@ -26,6 +26,7 @@ class GYRGeoFactory;
 // The type identifiers. A kind answers its own identifier and those of its bases:
 // an ellipse (0x3420004) is also a conic (0x3410004), as is a circle; a p-line
 // (0x3740004) is a p-curve and a curve, a p-circle is a p-curve but no p-line.
+// B-spline curves and the p-ellipse and B-spline p-curves are no conics.
 constexpr unsigned int GYRTypeIdGeometry = 0x3000004u;
 constexpr unsigned int GYRTypeIdPoint = 0x3100004u;
 constexpr unsigned int GYRTypeIdPointGroup = 0x3110004u;
@@ -34,12 +35,15 @@ constexpr unsigned int GYRTypeIdLine = 0x3401004u;
 constexpr unsigned int GYRTypeIdConic = 0x3410004u;
 constexpr unsigned int GYRTypeIdCircle = 0x3411004u;
 constexpr unsigned int GYRTypeIdEllipse = 0x3420004u;
+constexpr unsigned int GYRTypeIdBSplineCurve = 0x3430004u;
 constexpr unsigned int GYRTypeIdSurface = 0x3500004u;
 constexpr unsigned int GYRTypeIdPlane = 0x3501004u;
 constexpr unsigned int GYRTypeIdCylinder = 0x3502004u;
 constexpr unsigned int GYRTypeIdPCurve = 0x3700004u;
 constexpr unsigned int GYRTypeIdPCircle = 0x3710004u;
+constexpr unsigned int GYRTypeIdPEllipse = 0x3720004u;
 constexpr unsigned int GYRTypeIdPLine = 0x3740004u;
+constexpr unsigned int GYRTypeIdPBSplineCurve = 0x3750004u;
 constexpr unsigned int GYRTypeIdBody = 0x3800004u;
 constexpr unsigned int GYRTypeIdDomain = 0x3810004u;
 constexpr unsigned int GYRTypeIdCell = 0x3820004u;

@@ -66,9 +66,24 @@ inline V3 FromArray(const double a[3]) {
   return {a[0], a[1], a[2]};
 }
 
+// Parameters this close beyond a limit still count as on the curve (rounding of SetParam and the like).
+inline double ParameterSlack(double low, double high) {
+  return 1e-12 * std::fmax(1.0, std::fmax(std::fabs(low), std::fabs(high)));
+}
+
 // "<operation>: " + printf-formatted text, bounded.
 [[noreturn]] void Raise(GYRModelerErrorId id, const char* file, int line, const char* operation,
                         const char* format, ...) __attribute__((format(printf, 5, 6)));
+
+// Checks of the factory's input, each raising GYRModelerErrBadInput (GYRModelerErrNullArgument for a null
+// support) in the name of operation.
+void PositiveOrRaise(const char* operation, const char* what, double value);
+void PointOrRaise(const char* operation, const char* what, const GYRMathPoint& point);
+// An increasing range of angles within one turn.
+void AnglesOrRaise(const char* operation, double start, double end);
+// A surface of this factory.
+void SupportOrRaise(const char* operation, const GYRGeoFactory* factory, GYRSurface* support);
+void UVOrRaise(const char* operation, const char* what, const GYRSurParam& uv);
 
 } // namespace gyrmodeler
 
@@ -90,6 +105,8 @@ public:
                           int orientation, GYRVertex* start, GYRVertex* end);
   static GYRFace* NewFace(const char* operation, GYRBody* body, GYRSurface* surface,
                           const GYRSurLimits& limits);
+  // A face of body like face (same surface, box, loops and area).
+  static GYRFace* NewFaceLike(const char* operation, GYRBody* body, const GYRFace* face);
   static void AddCell(GYRDomain* domain, GYRCell* cell);
   static void AddPointTo(GYRPointGroup* group, GYRPoint* point) { group->_points.emplace_back(point); }
   static void AddDomain(GYRBody* body, GYRDomain* domain);
@@ -99,6 +116,16 @@ public:
 
   // Curve evaluation without fault point or limit check (callers checked).
   static GYRMathPoint PointAt(const GYRCurve* curve, double t);
+  // P-curve evaluation in (u, v), its support, its share of a loop's area and its box, without fault point
+  // or limit check (GYRPCurve.h).
+  static void UVAt(const GYRPCurve* pcurve, double t, double uv[2]);
+  static GYRSurface* SupportOf(const GYRPCurve* pcurve) noexcept { return pcurve->Support(); }
+  static double SweptAreaUV(const GYRPCurve* pcurve, double t0, double t1, const double origin[2]) {
+    return pcurve->SweptAreaUV(t0, t1, origin);
+  }
+  static void WidenBoxUV(const GYRPCurve* pcurve, double t0, double t1, double box[4]) noexcept {
+    pcurve->WidenBoxUV(t0, t1, box);
+  }
   // The limits a curve takes for [low, high]: raises GYRModelerErrBadInput in the name of operation when it
   // cannot.
   static void CheckCurveLimits(const char* operation, const GYRCurve* curve, double low, double high);

@@ -17,6 +17,8 @@ private:
   GYRPCircle(GYRSurface* support, const GYRSurParam& center, double radius, double low, double high);
   const char* KindName() const noexcept override { return "GYRPCircle"; }
   void EvalUV(double t, double uv[2], double d1[2], double d2[2], double d3[2]) const noexcept override;
+  double SweptAreaUV(double t0, double t1, const double origin[2]) const override;
+  void WidenBoxUV(double t0, double t1, double box[4]) const noexcept override;
   double MaxRange() const noexcept override;
   double PanelWidth() const noexcept override;
 

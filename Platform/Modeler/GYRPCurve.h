@@ -5,7 +5,9 @@
 // derivatives; the 3D Eval (inherited) maps through the support, up to the
 // second derivative (a third derivative is refused with GYRModelerErrBadInput).
 // A p-curve refuses parameters outside its limits. GetSupport and both Eval
-// forms are fault points. Kinds: GYRPLine (type 0x3740004), GYRPCircle.
+// forms are fault points. Kinds: GYRPLine (type 0x3740004), GYRPCircle,
+// GYRPEllipse and GYRPBSplineCurve; p-curves on a plane bound its planar faces
+// (GYRGeoFactory::CreatePlanarFace).
 #pragma once
 #include "GYRCurve.h"
 #include "GYRMathVector2D.h"
@@ -34,7 +36,14 @@ protected:
               GYRMathVector* d3) const override;
   double Speed(double t) const override;
   GYRSurface* Support() const noexcept { return _support.Get(); }
+  // Half the integral of (uv - origin) x uv' over [t0, t1]: the p-curve's share of the signed area in (u, v)
+  // of a loop it runs in. Closed forms for p-lines and arcs; integrated otherwise (to 1e-12 of the
+  // integral of its absolute value, the spline's knots as piece limits).
+  virtual double SweptAreaUV(double t0, double t1, const double origin[2]) const;
+  // Widens box (umin, umax, vmin, vmax) to hold uv over [t0, t1].
+  virtual void WidenBoxUV(double t0, double t1, double box[4]) const noexcept = 0;
 
 private:
+  friend class GYRModelerBuilder;
   GYRGeometryRef<GYRSurface> _support;
 };

@@ -18,6 +18,8 @@ private:
   GYRPLine(GYRSurface* support, const GYRSurParam& start, const GYRSurParam& end);
   const char* KindName() const noexcept override { return "GYRPLine"; }
   void EvalUV(double t, double uv[2], double d1[2], double d2[2], double d3[2]) const noexcept override;
+  double SweptAreaUV(double t0, double t1, const double origin[2]) const override;
+  void WidenBoxUV(double t0, double t1, double box[4]) const noexcept override;
   bool ExactLength(double t0, double t1, double& length) const override;
 
   GYRSurParam _start;

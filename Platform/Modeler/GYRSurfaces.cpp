@@ -1,10 +1,13 @@
-// GYRSurfaces.cpp - surfaces (plane, cylinder) and p-curves (p-line, p-circle) on them.
+// GYRSurfaces.cpp - surfaces (plane, cylinder) and p-curves (p-line, p-circle, p-ellipse) on them; the
+// p-ellipse's creation.
 #include <cmath>
 #include <limits>
 
 #include "GYRCylinder.h"
 #include "GYRModelerBuilder.h"
+#include "GYRModelerQuadrature.h"
 #include "GYRPCircle.h"
+#include "GYRPEllipse.h"
 #include "GYRPLine.h"
 #include "GYRPlane.h"
 
@@ -16,6 +19,70 @@ void Put(double out[3], V3 v) {
   out[0] = v.x;
   out[1] = v.y;
   out[2] = v.z;
+}
+
+double Cross2(double au, double av, double bu, double bv) {
+  return au * bv - av * bu;
+}
+
+void WidenBox(double box[4], double u, double v) {
+  box[0] = std::fmin(box[0], u);
+  box[1] = std::fmax(box[1], u);
+  box[2] = std::fmin(box[2], v);
+  box[3] = std::fmax(box[3], v);
+}
+
+// An arc of (u, v): centre + cos t a + sin t b (a circle when a and b are orthogonal and of one length).
+struct TrigArc {
+  double c[2], a[2], b[2];
+
+  void Eval(double t, double uv[2], double d1[2], double d2[2], double d3[2]) const {
+    double cs = std::cos(t), sn = std::sin(t);
+    for (int i = 0; i < 2; ++i) {
+      uv[i] = c[i] + cs * a[i] + sn * b[i];
+      d1[i] = -sn * a[i] + cs * b[i];
+      d2[i] = -cs * a[i] - sn * b[i];
+      d3[i] = sn * a[i] - cs * b[i];
+    }
+  }
+  void At(double t, double uv[2]) const {
+    double d1[2], d2[2], d3[2];
+    Eval(t, uv, d1, d2, d3);
+  }
+  // (uv - o) x uv' = (c - o) x uv' + a x b, so half its integral has a closed form.
+  double SweptArea(double t0, double t1, const double o[2]) const {
+    double p0[2], p1[2];
+    At(t0, p0);
+    At(t1, p1);
+    return 0.5 * (Cross2(c[0] - o[0], c[1] - o[1], p1[0] - p0[0], p1[1] - p0[1]) +
+                  Cross2(a[0], a[1], b[0], b[1]) * (t1 - t0));
+  }
+  // The ends, and each turning point of u or v inside [t0, t1] (where -sin t a + cos t b has a zero).
+  void Widen(double t0, double t1, double box[4]) const {
+    double p[2];
+    for (double t : {t0, t1}) {
+      At(t, p);
+      WidenBox(box, p[0], p[1]);
+    }
+    for (int axis = 0; axis < 2; ++axis) {
+      double first = std::atan2(b[axis], a[axis]);
+      for (double k = std::ceil((t0 - first) / gyrmodeler::kPi); first + k * gyrmodeler::kPi <= t1;
+           k += 1.0) {
+        At(first + k * gyrmodeler::kPi, p);
+        WidenBox(box, p[0], p[1]);
+      }
+    }
+  }
+};
+
+TrigArc CircleArc(const GYRSurParam& center, double radius) {
+  return {{center.GetParamU(), center.GetParamV()}, {radius, 0.0}, {0.0, radius}};
+}
+
+TrigArc EllipseArc(const GYRSurParam& center, const GYRMathVector2D& major, double ratio) {
+  return {{center.GetParamU(), center.GetParamV()},
+          {major.GetX(), major.GetY()},
+          {-ratio * major.GetY(), ratio * major.GetX()}};
 }
 
 } // namespace
@@ -180,6 +247,19 @@ double GYRPCurve::Speed(double t) const {
   return gyrmodeler::Norm(e1[0] * gyrmodeler::FromArray(s.su) + e1[1] * gyrmodeler::FromArray(s.sv));
 }
 
+double GYRPCurve::SweptAreaUV(double t0, double t1, const double origin[2]) const {
+  std::vector<double> cuts{t0};
+  AppendBreaks(t0, t1, cuts);
+  cuts.push_back(t1);
+  auto swept = [this, origin](double t) {
+    double uv[2], d1[2], d2[2], d3[2];
+    EvalUV(t, uv, d1, d2, d3);
+    return 0.5 * Cross2(uv[0] - origin[0], uv[1] - origin[1], d1[0], d1[1]);
+  };
+  int evaluations = 0;
+  return gyrmodeler::Integrate(swept, cuts, evaluations);
+}
+
 // ------------------------------------------------------------------ GYRPLine
 
 GYRPLine::GYRPLine(GYRSurface* support, const GYRSurParam& start, const GYRSurParam& end)
@@ -212,6 +292,21 @@ bool GYRPLine::ExactLength(double t0, double t1, double& length) const {
     return true;
   }
   return false;
+}
+
+double GYRPLine::SweptAreaUV(double t0, double t1, const double origin[2]) const {
+  double a[2], b[2], d[2], unused[2];
+  EvalUV(t0, a, d, unused, unused);
+  EvalUV(t1, b, d, unused, unused);
+  return 0.5 * Cross2(a[0] - origin[0], a[1] - origin[1], b[0] - origin[0], b[1] - origin[1]);
+}
+
+void GYRPLine::WidenBoxUV(double t0, double t1, double box[4]) const noexcept {
+  double uv[2], unused[2];
+  for (double t : {t0, t1}) {
+    EvalUV(t, uv, unused, unused, unused);
+    WidenBox(box, uv[0], uv[1]);
+  }
 }
 
 void GYRPLine::GetRecordData(std::string& kind, std::vector<double>& values) const {
@@ -255,6 +350,14 @@ double GYRPCircle::PanelWidth() const noexcept {
   return 0.5 * gyrmodeler::kPi;
 }
 
+double GYRPCircle::SweptAreaUV(double t0, double t1, const double origin[2]) const {
+  return CircleArc(_center, _radius).SweptArea(t0, t1, origin);
+}
+
+void GYRPCircle::WidenBoxUV(double t0, double t1, double box[4]) const noexcept {
+  CircleArc(_center, _radius).Widen(t0, t1, box);
+}
+
 void GYRPCircle::GetRecordData(std::string& kind, std::vector<double>& values) const {
   kind = "pcircle";
   values = {static_cast<double>(Support()->GetTag()),
@@ -263,4 +366,61 @@ void GYRPCircle::GetRecordData(std::string& kind, std::vector<double>& values) c
             _radius,
             GetLowParam(),
             GetHighParam()};
+}
+
+// ------------------------------------------------------------------ GYRPEllipse
+
+GYRPEllipse::GYRPEllipse(GYRSurface* support, const GYRSurParam& center, const GYRMathVector2D& majorAxis,
+                         double ratio, double low, double high)
+    : GYRPCurve(support, low, high), _center(center), _major(majorAxis), _ratio(ratio) {}
+
+int GYRPEllipse::IsATypeOf(unsigned int typeId) const noexcept {
+  return typeId == GYRTypeIdPEllipse || GYRPCurve::IsATypeOf(typeId);
+}
+
+void GYRPEllipse::EvalUV(double t, double uv[2], double d1[2], double d2[2], double d3[2]) const noexcept {
+  EllipseArc(_center, _major, _ratio).Eval(t, uv, d1, d2, d3);
+}
+
+double GYRPEllipse::MaxRange() const noexcept {
+  return 2.0 * gyrmodeler::kPi;
+}
+
+double GYRPEllipse::PanelWidth() const noexcept {
+  return 0.5 * gyrmodeler::kPi;
+}
+
+double GYRPEllipse::SweptAreaUV(double t0, double t1, const double origin[2]) const {
+  return EllipseArc(_center, _major, _ratio).SweptArea(t0, t1, origin);
+}
+
+void GYRPEllipse::WidenBoxUV(double t0, double t1, double box[4]) const noexcept {
+  EllipseArc(_center, _major, _ratio).Widen(t0, t1, box);
+}
+
+void GYRPEllipse::GetRecordData(std::string& kind, std::vector<double>& values) const {
+  kind = "pellipse";
+  values = {static_cast<double>(Support()->GetTag()),
+            _center.GetParamU(),
+            _center.GetParamV(),
+            _major.GetX(),
+            _major.GetY(),
+            _ratio,
+            GetLowParam(),
+            GetHighParam()};
+}
+
+GYRPEllipse* GYRGeoFactory::CreatePEllipse(GYRSurface* support, const GYRSurParam& center,
+                                           const GYRMathVector2D& majorAxis, double ratio, double startAngle,
+                                           double endAngle) {
+  static const char* const op = "GYRGeoFactory::CreatePEllipse";
+  GYRModelerFaultPoint(op);
+  gyrmodeler::SupportOrRaise(op, this, support);
+  gyrmodeler::UVOrRaise(op, "center", center);
+  double major = std::hypot(majorAxis.GetX(), majorAxis.GetY());
+  gyrmodeler::PositiveOrRaise(op, "major radius", major);
+  gyrmodeler::PositiveOrRaise(op, "ratio", ratio);
+  gyrmodeler::PositiveOrRaise(op, "minor radius", ratio * major);
+  gyrmodeler::AnglesOrRaise(op, startAngle, endAngle);
+  return Adopt(new GYRPEllipse(support, center, majorAxis, ratio, startAngle, endAngle), nullptr);
 }

@@ -64,6 +64,12 @@ GYRFace* GYRModelerBuilder::NewFace(const char* operation, GYRBody* body, GYRSur
   return Made(operation, body->GetFactory()->Adopt(new GYRFace(surface, limits), body));
 }
 
+GYRFace* GYRModelerBuilder::NewFaceLike(const char* operation, GYRBody* body, const GYRFace* face) {
+  return Made(operation,
+              body->GetFactory()->Adopt(
+                  new GYRFace(face->GetSurface(), face->_limits, face->_loops, face->_area), body));
+}
+
 void GYRModelerBuilder::AddCell(GYRDomain* domain, GYRCell* cell) {
   domain->_cells.emplace_back(cell);
   cell->_domain = domain;
@@ -85,6 +91,11 @@ GYRMathPoint GYRModelerBuilder::PointAt(const GYRCurve* curve, double t) {
   return point;
 }
 
+void GYRModelerBuilder::UVAt(const GYRPCurve* pcurve, double t, double uv[2]) {
+  double d1[2], d2[2], d3[2];
+  pcurve->EvalUV(t, uv, d1, d2, d3);
+}
+
 void GYRModelerBuilder::CheckCurveLimits(const char* operation, const GYRCurve* curve, double low,
                                          double high) {
   bool finite = std::isfinite(low) && std::isfinite(high);
@@ -93,7 +104,7 @@ void GYRModelerBuilder::CheckCurveLimits(const char* operation, const GYRCurve* 
                        "the limits [%g, %g] of %s(T%u) are empty or not finite", low, high,
                        curve->GetTypeName(), curve->GetTag());
   if (curve->Extends()) return;
-  double slack = 1e-12 * std::fmax(1.0, std::fmax(std::fabs(curve->_low), std::fabs(curve->_high)));
+  double slack = gyrmodeler::ParameterSlack(curve->_low, curve->_high);
   if (low < curve->_low - slack || high > curve->_high + slack)
     GYR_MODELER_RAISEF(GYRModelerErrBadInput, operation,
                        "the limits [%g, %g] lie outside those of %s(T%u) [%g, %g]", low, high,
@@ -330,8 +341,7 @@ public:
       return GYRModelerBuilder::NewEdge(_op, _target, edge->GetCurve(), edge->GetCurveLimits(),
                                         edge->GetOrientation(), CopyVertex(edge->GetStartVertex()),
                                         CopyVertex(edge->GetEndVertex()));
-    const auto* face = dynamic_cast<const GYRFace*>(cell);
-    return GYRModelerBuilder::NewFace(_op, _target, face->GetSurface(), face->GetSurfaceLimits());
+    return GYRModelerBuilder::NewFaceLike(_op, _target, dynamic_cast<const GYRFace*>(cell));
   }
 
 private:

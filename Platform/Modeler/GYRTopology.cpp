@@ -138,6 +138,17 @@ void GYRFace::GetRecordData(std::string& kind, std::vector<double>& values) cons
   kind = "face";
   values = {static_cast<double>(_surface->GetTag()), _limits.GetUMin(), _limits.GetUMax(), _limits.GetVMin(),
             _limits.GetVMax()};
+  if (_loops.empty()) return;
+  values.push_back(static_cast<double>(_loops.size()));
+  for (const GYRFaceLoop& loop : _loops) {
+    values.push_back(loop.Size());
+    for (int i = 1; i <= loop.Size(); ++i) {
+      GYRCrvLimits limits = loop.GetLimits(i);
+      values.insert(values.end(),
+                    {static_cast<double>(loop.GetPCurve(i)->GetTag()), limits.GetLow().GetParam(),
+                     limits.GetHigh().GetParam(), static_cast<double>(loop.GetOrientation(i))});
+    }
+  }
 }
 
 // ------------------------------------------------------------------ GYRDomain
