@@ -77,10 +77,10 @@ void GYRCX_NRVD::SaveObjects(const GYRListPtrGYRIRVDObject& objects, const char*
       line = head;
     } else {
       unsigned int typeId = 0;
-      for (unsigned int id :
-           {GYRTypeIdEllipse, GYRTypeIdCircle, GYRTypeIdLine, GYRTypeIdPLine, GYRTypeIdPCircle,
-            GYRTypeIdPlane, GYRTypeIdCylinder, GYRTypeIdPoint, GYRTypeIdPointGroup, GYRTypeIdBody,
-            GYRTypeIdDomain, GYRTypeIdVertex, GYRTypeIdEdge, GYRTypeIdFace})
+      for (unsigned int id : {GYRTypeIdEllipse, GYRTypeIdCircle, GYRTypeIdLine, GYRTypeIdBSplineCurve,
+                              GYRTypeIdPLine, GYRTypeIdPCircle, GYRTypeIdPEllipse, GYRTypeIdPBSplineCurve,
+                              GYRTypeIdPlane, GYRTypeIdCylinder, GYRTypeIdPoint, GYRTypeIdPointGroup,
+                              GYRTypeIdBody, GYRTypeIdDomain, GYRTypeIdVertex, GYRTypeIdEdge, GYRTypeIdFace})
         if (geometry->IsATypeOf(id)) {
           typeId = id;
           break;

@@ -22,9 +22,15 @@
 //   ellipse cx cy cz nx ny nz xx xy xz a b low high
 //   plane ox oy oz ux uy uz vx vy vz umin umax vmin vmax
 //   cylinder ox oy oz ax ay az xx xy xz r vmin vmax
+//   bspline degree periodic rational count knotcount (x y z w) * count knots low high
 //   pline supporttag u0 v0 u1 v1 low high | pcircle supporttag cu cv r low high
+//   pellipse supporttag cu cv au av ratio low high
+//   pbspline supporttag degree periodic rational count knotcount (u v w) * count knots low high
 //   body domains cells0 cells1 cells2 completed | domain dimension cells
-//   vertex geometrytag | edge curvetag low high orientation | face surfacetag umin umax vmin vmax
+//   vertex geometrytag | edge curvetag low high orientation
+//   face surfacetag umin umax vmin vmax, and for a face bounded by loops:
+//     loopcount, then per loop its piece count and (pcurvetag low high orientation) per piece
+// (w is 1 for a B-spline that is not rational; its knots are knotcount numbers.)
 // A kind this list does not name writes "data <type name>" with no numbers.
 #pragma once
 #include <string>

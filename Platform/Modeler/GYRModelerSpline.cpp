@@ -165,8 +165,8 @@ void Spline::CheckKnots(const char* operation) const {
     const long allowed = inner ? p : p + 1L;
     if (static_cast<long>(j - i) > allowed)
       GYR_MODELER_RAISEF(GYRModelerErrBadInput, operation,
-                         "the knot %g is repeated %zu times, more than %ld: the curve would break", _knots[i],
-                         j - i, allowed);
+                         "the knot %g is repeated %zu times, more than %ld: %s", _knots[i], j - i, allowed,
+                         inner ? "the curve would break" : "a control point would have no effect");
     i = j;
   }
 }
