@@ -192,6 +192,19 @@ TEST_F(ModelerBSpline, LengthsAgainstClosedForms) {
   }
 }
 
+TEST_F(ModelerBSpline, IntegrationPiecesStartAtTheKnots) {
+  // A polyline of degree 1 is straight between its knots: one 21-point rule per span, and no refinement
+  // around the kinks, since they lie where pieces start.
+  GYRBSplineCurve* polyline =
+      Spline(1, {GYRMathPoint(0, 0, 0), GYRMathPoint(3, 4, 0), GYRMathPoint(3, 4, 6), GYRMathPoint(4, 4, 6)},
+             {0, 0, 0.7, 2.9, 3.3, 3.3});
+  std::unique_ptr<GYRDynMassProperties1D> mass(GYRDynCreateMassProperties1D(polyline));
+  EXPECT_NEAR(mass->GetLength(), 12.0, 12e-13);
+  EXPECT_EQ(mass->GetEvaluationCount(), 3 * 21);
+  EXPECT_NEAR(mass->GetLength(GYRCrvParam(0.35), GYRCrvParam(3.1)), 2.5 + 6 + 0.5, 9e-13);
+  EXPECT_EQ(mass->GetEvaluationCount(), 3 * 21);
+}
+
 // Periodic quadratic over the corners of the square [-1, 1]^2: each span is the parabola from one side's
 // middle past the corner to the next side's middle, of length 2 sqrt(2) (F(1/2) - F(-1/2)),
 // F(s) = s sqrt(s^2 + 1/4) / 2 + ln(s + sqrt(s^2 + 1/4)) / 8.
