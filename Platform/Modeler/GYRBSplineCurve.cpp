@@ -79,7 +79,8 @@ int EndsMeet(const Spline& spline, double low, double high) {
   spline.Eval(low, 0, a);
   spline.Eval(high, 0, b);
   for (int c = 0; c < dim; ++c) {
-    size += (box[2 * c + 1] - box[2 * c]) * (box[2 * c + 1] - box[2 * c]);
+    const double* range = box + static_cast<std::ptrdiff_t>(c) * 2;
+    size += (range[1] - range[0]) * (range[1] - range[0]);
     gap += (b[0][c] - a[0][c]) * (b[0][c] - a[0][c]);
   }
   return std::sqrt(gap) <= 1e-12 * std::sqrt(size) ? 1 : 0;

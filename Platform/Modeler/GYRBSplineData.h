@@ -44,7 +44,8 @@ public:
   // Coordinate axis (0 to dimension - 1) of the control point index (from 1); 0 outside.
   double GetCoordinate(int index, int axis) const noexcept {
     if (index < 1 || index > GetControlPointCount() || axis < 0 || axis >= _dimension) return 0.0;
-    return _coordinates[static_cast<std::size_t>((index - 1) * _dimension + axis)];
+    return _coordinates[static_cast<std::size_t>(index - 1) * static_cast<std::size_t>(_dimension) +
+                        static_cast<std::size_t>(axis)];
   }
   // The weight of the control point index (from 1): 1 for a non-rational spline; 0 outside.
   double GetWeight(int index) const noexcept {

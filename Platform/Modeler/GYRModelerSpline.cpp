@@ -13,6 +13,15 @@ namespace gyrmodeler {
 namespace {
 
 constexpr int kMaxOrder = 3;
+
+// Where index i (never negative here) lies in a vector; item i of items width numbers long, and its number
+// offset.
+std::size_t Ix(int i) {
+  return static_cast<std::size_t>(i);
+}
+std::size_t Ix(int i, int width, int offset = 0) {
+  return static_cast<std::size_t>(i) * static_cast<std::size_t>(width) + static_cast<std::size_t>(offset);
+}
 constexpr int kSize = GYRBSplineMaxDegree + 1;
 
 // The derivatives 0..order (order <= p) of the p + 1 basis functions that do not vanish on the
@@ -120,25 +129,24 @@ void Spline::BuildOpenForm() {
   const int poles = Periodic() ? m + p : m;
   if (Periodic()) {
     const double period = t[m] - t[0];
-    _knots.resize(static_cast<std::size_t>(m + 2 * p + 1));
+    _knots.resize(Ix(m) + Ix(2 * p + 1));
     for (int i = -p; i <= m + p; ++i) {
       double knot = i < 0 ? t[i + m] - period : i > m ? t[i - m] + period : t[i];
-      _knots[static_cast<std::size_t>(i + p)] = knot;
+      _knots[Ix(i + p)] = knot;
     }
   } else {
     _knots = t;
   }
-  _poles.resize(static_cast<std::size_t>(poles * (dim + 1)));
+  _poles.resize(Ix(poles, dim + 1));
   for (int j = 0; j < poles; ++j) {
-    int source = j % m;
+    int source = j < m ? j : j - m; // the repeated ones: p < m
     double w = _data.GetWeight(source + 1);
     for (int c = 0; c < dim; ++c)
-      _poles[static_cast<std::size_t>(j * (dim + 1) + c)] =
-          w * xyz[static_cast<std::size_t>(source * dim + c)];
-    _poles[static_cast<std::size_t>(j * (dim + 1) + dim)] = w;
+      _poles[Ix(j, dim + 1, c)] = w * xyz[Ix(source, dim, c)];
+    _poles[Ix(j, dim + 1, dim)] = w;
   }
-  _low = _knots[static_cast<std::size_t>(p)];
-  _high = _knots[static_cast<std::size_t>(poles)];
+  _low = _knots[Ix(p)];
+  _high = _knots[Ix(poles)];
 }
 
 void Spline::CheckKnots(const char* operation) const {
@@ -176,27 +184,24 @@ void Spline::CheckPoles(const char* operation) const {
   const int poles = static_cast<int>(_poles.size()) / stride;
   const std::vector<double>& xyz = _data.Coordinates();
   for (int i = 0; i < _data.GetControlPointCount(); ++i)
-    if (!Finite(&xyz[static_cast<std::size_t>(i * dim)], dim) ||
-        !Finite(&_poles[static_cast<std::size_t>(i * stride)], stride))
+    if (!Finite(&xyz[Ix(i, dim)], dim) || !Finite(&_poles[Ix(i, stride)], stride))
       GYR_MODELER_RAISEF(GYRModelerErrBadInput, operation,
                          "the control point %d is not finite (weighted too)", i + 1);
   bool onePlace = true;
-  for (std::size_t i = static_cast<std::size_t>(dim); i < xyz.size() && onePlace; ++i)
-    onePlace = xyz[i] == xyz[i % static_cast<std::size_t>(dim)];
+  for (std::size_t i = Ix(dim); i < xyz.size() && onePlace; ++i)
+    onePlace = xyz[i] == xyz[i % Ix(dim)];
   if (onePlace)
     GYR_MODELER_RAISEF(GYRModelerErrBadInput, operation, "the control points are all at one place: a point");
   // The first derivative's control points, p (Q[j + 1] - Q[j]) / (K[j + p + 1] - K[j + 1]), must stay finite.
   for (int j = 0; j + 1 < poles; ++j) {
-    double step = _knots[static_cast<std::size_t>(j + p + 1)] - _knots[static_cast<std::size_t>(j + 1)];
+    double step = _knots[Ix(j + p + 1)] - _knots[Ix(j + 1)];
     if (!(step > 0.0)) continue;
     for (int c = 0; c < stride; ++c) {
-      double difference = _poles[static_cast<std::size_t>((j + 1) * stride + c)] -
-                          _poles[static_cast<std::size_t>(j * stride + c)];
+      double difference = _poles[Ix(j + 1, stride, c)] - _poles[Ix(j, stride, c)];
       if (!std::isfinite(p * difference / step))
         GYR_MODELER_RAISEF(GYRModelerErrBadInput, operation,
                            "the knots %.17g and %.17g are too close for the control points they join",
-                           _knots[static_cast<std::size_t>(j + 1)],
-                           _knots[static_cast<std::size_t>(j + p + 1)]);
+                           _knots[Ix(j + 1)], _knots[Ix(j + p + 1)]);
     }
   }
 }
@@ -205,7 +210,7 @@ int Spline::Span(double t) const noexcept {
   const int p = Degree();
   const int n = static_cast<int>(_poles.size()) / (Dimension() + 1) - 1;
   const std::vector<double>& K = _knots;
-  auto at = [&K](int i) { return K[static_cast<std::size_t>(i)]; };
+  auto at = [&K](int i) { return K[Ix(i)]; };
   if (t >= at(n + 1)) {
     int s = n;
     while (s > p && !(at(s) < at(s + 1)))
@@ -237,7 +242,7 @@ void Spline::Eval(double t, int order, double out[4][3]) const noexcept {
   double h[kMaxOrder + 1][4] = {};
   for (int k = 0; k <= q; ++k)
     for (int j = 0; j <= p; ++j) {
-      const double* pole = &_poles[static_cast<std::size_t>((span - p + j) * stride)];
+      const double* pole = &_poles[Ix(span - p + j, stride)];
       for (int c = 0; c < stride; ++c)
         h[k][c] += N[k][j] * pole[c];
     }
@@ -278,8 +283,9 @@ void Spline::WidenBox(double* box) const noexcept {
   for (int i = 1; i <= _data.GetControlPointCount(); ++i)
     for (int c = 0; c < dim; ++c) {
       double x = _data.GetCoordinate(i, c);
-      box[2 * c] = std::fmin(box[2 * c], x);
-      box[2 * c + 1] = std::fmax(box[2 * c + 1], x);
+      double* range = box + Ix(c, 2);
+      range[0] = std::fmin(range[0], x);
+      range[1] = std::fmax(range[1], x);
     }
 }
 
@@ -290,7 +296,7 @@ namespace {
 struct FitPoints {
   int dim;
   const double* q;
-  const double* At(int k) const { return q + static_cast<std::ptrdiff_t>(k) * dim; }
+  const double* At(int k) const { return q + Ix(k, dim); }
   double Distance(int a, int b) const {
     double sum = 0.0;
     for (int c = 0; c < dim; ++c)
@@ -344,7 +350,7 @@ GYRBSplineData FitCubic(const char* operation, int dim, int count, const double*
     if (!Finite(Q.At(k), dim))
       GYR_MODELER_RAISEF(GYRModelerErrBadInput, operation, "the fit point %d is not finite", k + 1);
   // Parameters u[0] = 0 < u[1] < ... < u[n] = 1, and the total chord length.
-  std::vector<double> u(static_cast<std::size_t>(count), 0.0);
+  std::vector<double> u(Ix(count), 0.0);
   double length = 0.0;
   for (int k = 0; k < n; ++k) {
     double d = Q.Distance(k, k + 1);
@@ -353,14 +359,14 @@ GYRBSplineData FitCubic(const char* operation, int dim, int count, const double*
                          d > 0.0 ? "too far apart" : "the same point");
     length += d;
     double step = spacing == GYRBSplineFitChord ? d : spacing == GYRBSplineFitSquareRoot ? std::sqrt(d) : 1.0;
-    u[static_cast<std::size_t>(k + 1)] = u[static_cast<std::size_t>(k)] + step;
+    u[Ix(k + 1)] = u[Ix(k)] + step;
   }
   if (!std::isfinite(length))
     GYR_MODELER_RAISEF(GYRModelerErrBadInput, operation, "the fit points lie too far apart");
   for (double& value : u)
     value /= u.back();
   u.back() = 1.0;
-  auto step = [&u](int k) { return u[static_cast<std::size_t>(k + 1)] - u[static_cast<std::size_t>(k)]; };
+  auto step = [&u](int k) { return u[Ix(k + 1)] - u[Ix(k)]; };
 
   double d0[3] = {}, dn[3] = {};
   if (startTangent) GivenTangent(operation, "start", dim, startTangent, length, d0);
@@ -383,26 +389,26 @@ GYRBSplineData FitCubic(const char* operation, int dim, int count, const double*
 
   // Clamped cubic whose inner knots are the fit parameters: n + 3 control points, P[0] = Q[0], P[n + 2] =
   // Q[n], P[1] and P[n + 1] from the end derivatives, the others from the rows C(u[k]) = Q[k], 0 < k < n.
-  std::vector<double> knots(static_cast<std::size_t>(n + 7), 0.0);
+  std::vector<double> knots(Ix(n) + 7, 0.0);
   for (int k = 1; k < n; ++k)
-    knots[static_cast<std::size_t>(k + 3)] = u[static_cast<std::size_t>(k)];
+    knots[Ix(k + 3)] = u[Ix(k)];
   for (int k = n + 3; k <= n + 6; ++k)
-    knots[static_cast<std::size_t>(k)] = 1.0;
+    knots[Ix(k)] = 1.0;
   const int poles = n + 3;
-  std::vector<double> P(static_cast<std::size_t>(poles * dim), 0.0);
-  auto pole = [&P, dim](int j) { return &P[static_cast<std::size_t>(j * dim)]; };
+  std::vector<double> P(Ix(poles, dim), 0.0);
+  auto pole = [&P, dim](int j) { return &P[Ix(j, dim)]; };
   for (int c = 0; c < dim; ++c) {
     pole(0)[c] = Q.At(0)[c];
     pole(1)[c] = Q.At(0)[c] + u[1] / 3.0 * d0[c];
-    pole(n + 1)[c] = Q.At(n)[c] - (1.0 - u[static_cast<std::size_t>(n - 1)]) / 3.0 * dn[c];
+    pole(n + 1)[c] = Q.At(n)[c] - (1.0 - u[Ix(n - 1)]) / 3.0 * dn[c];
     pole(n + 2)[c] = Q.At(n)[c];
   }
   // Tridiagonal rows a P[k] + b P[k + 1] + c P[k + 2] = Q[k] for the unknowns P[2..n], solved by elimination
   // without pivoting (the matrix of a cubic collocated at its knots is totally positive).
-  std::vector<double> upper(static_cast<std::size_t>(n), 0.0);
+  std::vector<double> upper(Ix(n), 0.0);
   for (int k = 1; k < n; ++k) {
     double N[kMaxOrder + 1][kSize];
-    BasisDerivatives(knots.data(), k + 3, u[static_cast<std::size_t>(k)], 3, 0, N);
+    BasisDerivatives(knots.data(), k + 3, u[Ix(k)], 3, 0, N);
     double a = N[0][0], b = N[0][1], cc = N[0][2];
     double* x = pole(k + 1);
     for (int c = 0; c < dim; ++c) {
@@ -410,14 +416,14 @@ GYRBSplineData FitCubic(const char* operation, int dim, int count, const double*
       if (k == n - 1) x[c] -= cc * pole(n + 1)[c];
       x[c] -= a * pole(k)[c]; // P[1] is known; for k > 1 this is the eliminated row above
     }
-    double pivot = b - (k > 1 ? a * upper[static_cast<std::size_t>(k - 1)] : 0.0);
-    upper[static_cast<std::size_t>(k)] = k < n - 1 ? cc / pivot : 0.0;
+    double pivot = b - (k > 1 ? a * upper[Ix(k - 1)] : 0.0);
+    upper[Ix(k)] = k < n - 1 ? cc / pivot : 0.0;
     for (int c = 0; c < dim; ++c)
       x[c] /= pivot;
   }
   for (int k = n - 2; k >= 1; --k)
     for (int c = 0; c < dim; ++c)
-      pole(k + 1)[c] -= upper[static_cast<std::size_t>(k)] * pole(k + 2)[c];
+      pole(k + 1)[c] -= upper[Ix(k)] * pole(k + 2)[c];
   return GYRBSplineData(dim, 3, 0, std::move(knots), std::move(P), {});
 }
 
