@@ -2,9 +2,11 @@
 //
 // Lengths are exact (closed form) for lines, circle arcs and p-lines on planes
 // and cylinders; ellipse arcs go through Carlson's elliptic integrals (to
-// rounding); everything else (p-circles, short ellipse arcs) is integrated by
-// adaptive Gauss-Kronrod (10, 21) quadrature to 1e-12 relative, at most 200
-// pieces. The object is deleted by the caller.
+// rounding); everything else (p-circles, p-ellipses, B-splines, short ellipse
+// arcs) is integrated by adaptive Gauss-Kronrod (10, 21) quadrature to 1e-12
+// relative, from pieces that start at every knot of a B-spline (at every
+// quarter turn of an arc), at most 200 pieces or 8 per starting piece. The
+// object is deleted by the caller.
 #pragma once
 #include "GYRCrvParam.h"
 #include "GYRCurve.h"

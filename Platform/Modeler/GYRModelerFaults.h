@@ -14,6 +14,8 @@
 //   - GYRBody: CreateDomain, CreateVertex, AddDomain, Completed;
 //   - GYRDomain::AddCell, GYRVertex::SetGeometry, GYRPointGroup::AddPoint;
 //   - GYRCurve: GetLimits, SetLimits, both Eval forms; GYRPCurve::GetSupport;
+//     GYRBSplineCurve::IsClosed, GYRPBSplineCurve::IsClosed;
+//   - GYRFace::GetArea;
 //   - GYRSurface: IsClosedU, IsClosedV, GetLimits, Eval;
 //   - GYRCreateVertex, GYRCreateTopWire, GYRCreateTopSkin, GYRCreateTopAssemble,
 //     and the operators' Run and GetResult;
@@ -21,8 +23,10 @@
 //   - GYRCX_NRVD::GetDebug and SaveObjects.
 // Never a fault point: type name, type test, tag, reference value, SetTypeName,
 // GetContainer, Remove, LiveObjectCount and the other counting accessors, the
-// records, the lists, deleting an operator or a mass-properties object,
-// destructors, GYRMathDebug, GYRTQAMEM_AtExit, GetRecordDirectory.
+// records (GYRFaceLoop and GYRBSplineData included), a spline's GetData and
+// GetControlPoint, a face's GetLoopCount and GetLoop, the lists, deleting an
+// operator or a mass-properties object, destructors, GYRMathDebug,
+// GYRTQAMEM_AtExit, GetRecordDirectory.
 //
 // Container allocations (for FailAllocationAfter) are the allocations of the
 // framework's lists (every GYRList..., GYRRawColl..., GYRListPtr... that grows
