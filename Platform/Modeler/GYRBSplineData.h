@@ -14,6 +14,8 @@
 //     points are taken round and round (the point after the last is the first)
 //     and the knot spacing repeats from period to period, so the curve closes on
 //     itself with its p - 1 derivatives.
+// A closed or periodic spline of a drawing whose control points already wrap
+// round (count + p + 1 knots) is of the first form: it closes by its data.
 #pragma once
 #include <cstddef>
 #include <utility>

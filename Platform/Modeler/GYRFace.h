@@ -27,7 +27,8 @@ public:
   // The loops of a face made by CreatePlanarFace: the outer loop, then the inner loops in the order given;
   // 0 for a face bounded by its box.
   int GetLoopCount() const noexcept { return static_cast<int>(_loops.size()); }
-  // The loop at index (from 1), each piece with the limits the face took it within; null outside
+  // The loop at index (from 1), each piece with the limits the face took it within (the length of the
+  // boundary is that of the pieces within them, GYRDynCreateMassProperties1D.h); null outside
   // 1..GetLoopCount().
   const GYRFaceLoop* GetLoop(int index) const noexcept;
   // Fault point. The area of the face on its surface. Bounded by loops: the area

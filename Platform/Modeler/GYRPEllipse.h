@@ -2,10 +2,11 @@
 //
 // uv(t) = centre + cos t A + sin t B, A the major axis given (its length is the
 // first radius) and B = ratio (-A.v, A.u), the axis a quarter turn on
-// (counter-clockwise in (u, v)) scaled by the ratio of the radii; t is an angle
-// within one turn, so the arc is given as a drawing gives an ellipse. Not a
-// conic (those are curves of space) and not a p-circle. Its 3D length is
-// integrated. Made by GYRGeoFactory::CreatePEllipse.
+// (counter-clockwise in (u, v)) scaled by the ratio of the radii. t is the
+// ellipse's parameter (eccentric angle), not the polar angle of the point,
+// within one turn: the arc is given as a drawing's ellipse gives its start and
+// end parameters. Not a conic (those are curves of space) and not a p-circle.
+// Its 3D length is integrated. Made by GYRGeoFactory::CreatePEllipse.
 #pragma once
 #include "GYRMathVector2D.h"
 #include "GYRPCurve.h"
