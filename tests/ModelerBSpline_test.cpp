@@ -8,11 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "GYRCX_NRVD.h"
 #include "GYRDynCreateMassProperties1D.h"
 #include "GYRGeoFactory.h"
-#include "GYRNRVDReader.h"
-#include "GYRTestSupport.h"
 #include "ModelerTestSupport.h"
 
 namespace {
@@ -367,12 +364,7 @@ TEST_F(ModelerBSpline, BadInputIsRefusedAndMakesNothing) {
   double knots2[] = {0, 0, 1, 1};
   GYRMathPoint same[] = {GYRMathPoint(1, 1, 1), GYRMathPoint(1, 1, 1), GYRMathPoint(2, 1, 1)};
   GYRMathVector zero(0, 0, 0);
-  struct Case {
-    const char* name;
-    std::function<void()> create;
-    GYRModelerErrorId id;
-    const char* text;
-  } cases[] = {
+  gyrtest::Refusal cases[] = {
       {"degree 0",
        [&] {
          Spline(0, four, {0, 1, 2, 3});
@@ -509,7 +501,7 @@ TEST_F(ModelerBSpline, BadInputIsRefusedAndMakesNothing) {
   };
   const int before = factory.LiveObjectCount();
   const int planeRefs = plane->GetReferenceValue(GYRReferenceValueUsers);
-  for (const Case& c : cases) {
+  for (const gyrtest::Refusal& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_MODELER_ERROR(c.create(), c.id, c.text);
     EXPECT_EQ(factory.LiveObjectCount(), before);
@@ -575,9 +567,6 @@ TEST_F(ModelerBSpline, PEllipseRunsOnItsEllipse) {
 }
 
 TEST_F(ModelerBSpline, NativeFileHoldsWhatRebuildsTheSplines) {
-  gyrtest::TempDir dir;
-  gyrtest::ScopedEnv toDir("GYRNRVDDir", dir.str().c_str());
-  gyrtest::ScopedEnv enabled("GYRNRVDDisable", nullptr);
   GYRBSplineCurve* circle = RationalCircle(1.0 / 3.0, 0.1, 0.2);
   circle->SetLimits(GYRCrvLimits(0.1, 0.9));
   GYRBSplineCurve* periodic = Spline(
@@ -588,13 +577,8 @@ TEST_F(ModelerBSpline, NativeFileHoldsWhatRebuildsTheSplines) {
   GYRPBSplineCurve* pspline = factory.CreatePBSplineCurve(plane, 2, 3, uv, weights, 6, knots, 0);
   GYRPEllipse* pellipse =
       factory.CreatePEllipse(plane, GYRSurParam(0.5, 0.25), GYRMathVector2D(0.1, 0.3), 0.7, -0.5, 3);
-  GYRListPtrGYRIRVDObject objects;
-  for (GYRGeometry* object : std::vector<GYRGeometry*>{circle, periodic, pspline, pellipse})
-    objects.Append(object);
-  GYRCX_NRVD::GetDebug("splines", "", 0)->SaveObjects(objects, "", nullptr, 0);
-
-  GYRNRVDReader reader;
-  ASSERT_TRUE(reader.Load(dir.file("splines.NRVD").c_str()));
+  gyrtest::NativeFiles files;
+  GYRNRVDReader reader = files.SaveAndLoad("splines", {circle, periodic, pspline, pellipse});
   ASSERT_EQ(reader.Size(), 4);
   EXPECT_EQ(reader[1].typeId, GYRTypeIdBSplineCurve);
   EXPECT_EQ(reader[1].kind, "bspline");

@@ -10,12 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include "GYRCX_NRVD.h"
 #include "GYRCreateTopAssemble.h"
 #include "GYRGeoFactory.h"
 #include "GYRListPtrGYRBody.h"
-#include "GYRNRVDReader.h"
-#include "GYRTestSupport.h"
 #include "GYRTopData.h"
 #include "GYRXlatorBodyFactory.h"
 #include "ModelerTestSupport.h"
@@ -268,12 +265,7 @@ TEST_F(ModelerFaces, BadLoopsAreRefusedAndMakeNothing) {
   GYRFaceLoop empty;
   GYRFaceLoop big = Circle(plane, 1, 1, 1.5), disc = Circle(plane, 1, 1, 1);
   std::vector<GYRFaceLoop> holes = {Circle(plane, 0.8, 0.8, 0.7), Circle(plane, 1.2, 1.2, 0.8)};
-  struct Case {
-    const char* name;
-    std::function<void()> create;
-    GYRModelerErrorId id;
-    const char* text;
-  } cases[] = {
+  gyrtest::Refusal cases[] = {
       {"null plane", [&] { Face(nullptr, square); }, GYRModelerErrNullArgument,
        "GYRGeoFactory::CreatePlanarFace: the plane is null"},
       {"foreign plane", [&] { Face(foreign, square); }, GYRModelerErrBadInput,
@@ -307,7 +299,7 @@ TEST_F(ModelerFaces, BadLoopsAreRefusedAndMakeNothing) {
        "the inner loops cover the outer loop"},
   };
   const int before = factory.LiveObjectCount(), planeRefs = Refs(plane), closingRefs = Refs(closing);
-  for (const Case& c : cases) {
+  for (const gyrtest::Refusal& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_MODELER_ERROR(c.create(), c.id, c.text);
     EXPECT_EQ(factory.LiveObjectCount(), before);
@@ -373,19 +365,12 @@ TEST_F(ModelerFaces, FaceBodyOfTheLibraryHoldsTheBoundedFace) {
 }
 
 TEST_F(ModelerFaces, NativeFileRecordsTheLoops) {
-  gyrtest::TempDir dir;
-  gyrtest::ScopedEnv toDir("GYRNRVDDir", dir.str().c_str());
-  gyrtest::ScopedEnv enabled("GYRNRVDDisable", nullptr);
   GYRFaceLoop outer = Polygon(plane, {{0, 0}, {4, 0}, {4, 3}});
   GYRFaceLoop hole = Circle(plane, 2.5, 1, 0.5, -1);
   GYRFace* face = Face(plane, outer, {hole});
   GYRFace* boxed = factory.CreateFace(plane, nullptr);
-  GYRListPtrGYRIRVDObject objects;
-  objects.Append(face);
-  objects.Append(boxed);
-  GYRCX_NRVD::GetDebug("faces", "", 0)->SaveObjects(objects, "", nullptr, 0);
-  GYRNRVDReader reader;
-  ASSERT_TRUE(reader.Load(dir.file("faces.NRVD").c_str()));
+  gyrtest::NativeFiles files;
+  GYRNRVDReader reader = files.SaveAndLoad("faces", {face, boxed});
   ASSERT_EQ(reader.Size(), 2);
   EXPECT_EQ(reader[1].typeId, GYRTypeIdFace);
   EXPECT_EQ(reader[1].kind, "face");

@@ -249,12 +249,7 @@ TEST_F(ModelerGeometry, SetLimitsAcceptsWhatTheKindTakes) {
 TEST_F(ModelerGeometry, UnusableInputIsRefused) {
   GYRMathPoint o(0, 0, 0);
   GYRMathVector z(0, 0, 1), x(1, 0, 0);
-  struct Case {
-    const char* name;
-    std::function<void()> create;
-    GYRModelerErrorId id;
-    const char* text;
-  } cases[] = {
+  gyrtest::Refusal cases[] = {
       {"line of one point", [&] { factory.CreateLine(o, o); }, GYRModelerErrBadInput, "same point"},
       {"line longer than a double",
        [&] { factory.CreateLine(GYRMathPoint(-1e308, 0, 0), GYRMathPoint(1e308, 0, 0)); },
@@ -275,7 +270,7 @@ TEST_F(ModelerGeometry, UnusableInputIsRefused) {
        "finite"},
   };
   int before = factory.LiveObjectCount();
-  for (const Case& c : cases) {
+  for (const gyrtest::Refusal& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_MODELER_ERROR(c.create(), c.id, c.text);
   }

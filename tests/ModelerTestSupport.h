@@ -1,11 +1,19 @@
-// ModelerTestSupport.h - helpers of the modeler suites: catching modeler errors, resetting fault switches.
+// ModelerTestSupport.h - helpers of the modeler suites: catching modeler errors, resetting fault switches,
+// tables of refusals, native files saved and loaded back.
 #pragma once
+#include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "GYRCX_NRVD.h"
+#include "GYRGeometry.h"
+#include "GYRListPtrGYRIRVDObject.h"
 #include "GYRModelerError.h"
 #include "GYRModelerFaults.h"
+#include "GYRNRVDReader.h"
+#include "GYRTestSupport.h"
 
 namespace gyrtest {
 
@@ -34,6 +42,34 @@ class ModelerFaultsReset : public ::testing::Test {
 protected:
   void SetUp() override { GYRModelerFaults::Reset(); }
   void TearDown() override { GYRModelerFaults::Reset(); }
+};
+
+// One row of a table of refused input: the call, the modeler error it must raise and a part of its text.
+struct Refusal {
+  const char* name;
+  std::function<void()> create;
+  GYRModelerErrorId id;
+  const char* text;
+};
+
+// Native files written into a temporary folder of the test (saving switched on) and read back.
+class NativeFiles {
+public:
+  // Saves the objects under base and loads the file back (the reader is empty when it does not load).
+  GYRNRVDReader SaveAndLoad(const char* base, const std::vector<GYRGeometry*>& objects) {
+    GYRListPtrGYRIRVDObject list;
+    for (GYRGeometry* object : objects)
+      list.Append(object);
+    GYRCX_NRVD::GetDebug(base, "", 0)->SaveObjects(list, "", nullptr, 0);
+    GYRNRVDReader reader;
+    EXPECT_TRUE(reader.Load(_dir.file(std::string(base) + ".NRVD").c_str()));
+    return reader;
+  }
+
+private:
+  TempDir _dir;
+  ScopedEnv _toDir{"GYRNRVDDir", _dir.str().c_str()};
+  ScopedEnv _enabled{"GYRNRVDDisable", nullptr};
 };
 
 } // namespace gyrtest
