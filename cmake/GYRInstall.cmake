@@ -17,13 +17,16 @@ install(TARGETS GYRXlatorToolsimp GYRSystem GYRModeler
   PUBLIC_HEADER DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/GYRXlatorToolsimp)
 
 # The platform stand-in's headers that callers may use. Not installed: the
-# modeler's own internals (GYRModelerBuilder.h) and what only tests use, fault
-# injection (GYRModelerFaults.h) and the native-file reader (GYRNRVDReader.h).
+# modeler's own internals (GYRModelerBuilder.h, GYRModelerQuadrature.h,
+# GYRModelerSpline.h) and what only tests use, fault injection
+# (GYRModelerFaults.h) and the native-file reader (GYRNRVDReader.h).
 foreach(dir Platform/System Platform/Modeler)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/${dir}/
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/GYRXlatorToolsimp/Platform
     FILES_MATCHING PATTERN "*.h"
     PATTERN "GYRModelerBuilder.h" EXCLUDE
+    PATTERN "GYRModelerQuadrature.h" EXCLUDE
+    PATTERN "GYRModelerSpline.h" EXCLUDE
     PATTERN "GYRModelerFaults.h" EXCLUDE
     PATTERN "GYRNRVDReader.h" EXCLUDE)
 endforeach()

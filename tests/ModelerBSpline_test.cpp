@@ -679,4 +679,38 @@ TEST_F(ModelerBSpline, EveryNewCreationAndQueryIsAFaultPoint) {
   }
 }
 
+TEST_F(ModelerBSpline, EveryContainerAllocationFailureOfACreationLeavesNothingBehind) {
+  std::vector<GYRMathPoint> points = {GYRMathPoint(0, 0, 0), GYRMathPoint(1, 1, 0), GYRMathPoint(2, 0, 0),
+                                      GYRMathPoint(3, 1, 0)};
+  GYRSurParam uv[] = {GYRSurParam(0, 0), GYRSurParam(1, 1), GYRSurParam(2, 0)};
+  double knots[] = {0, 1, 2, 3};
+  struct Case {
+    const char* operation;
+    std::function<void()> call;
+  } cases[] = {
+      {"CreateBSplineCurve", [&] { factory.CreateBSplineCurve(2, 3, points.data(), nullptr, 4, knots, 1); }},
+      {"CreateBSplineCurveThrough",
+       [&] { factory.CreateBSplineCurveThrough(4, points.data(), nullptr, nullptr); }},
+      {"CreatePBSplineCurve", [&] { factory.CreatePBSplineCurve(plane, 2, 3, uv, nullptr, 4, knots, 1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.operation);
+    GYRModelerFaults::SetCounting(true);
+    c.call();
+    const long allocations = GYRModelerFaults::AllocationsPassed();
+    GYRModelerFaults::Reset();
+    EXPECT_GE(allocations, 2) << "the open form's knots and control points";
+    const int before = factory.LiveObjectCount(),
+              planeRefs = plane->GetReferenceValue(GYRReferenceValueUsers);
+    for (long n = 1; n <= allocations; ++n) {
+      SCOPED_TRACE(n);
+      GYRModelerFaults::FailAllocationAfter(static_cast<int>(n));
+      EXPECT_THROW(c.call(), std::bad_alloc);
+      GYRModelerFaults::Reset();
+      EXPECT_EQ(factory.LiveObjectCount(), before);
+      EXPECT_EQ(plane->GetReferenceValue(GYRReferenceValueUsers), planeRefs);
+    }
+  }
+}
+
 } // namespace

@@ -481,4 +481,39 @@ TEST_F(ModelerFaces, EveryFaultOfAFaceBodyLeavesNothingBehind) {
   EXPECT_EQ(n, 8) << "the face, the library's three calls, the translator's three";
 }
 
+TEST_F(ModelerFaces, EveryContainerAllocationFailureOfAFaceBodyLeavesNothingBehind) {
+  GYRFaceLoop outer = Polygon(plane, {{0, 0}, {4, 0}, {4, 4}, {0, 4}});
+  GYRFaceLoop hole = Circle(plane, 2, 2, 1);
+  auto careful = [&] {
+    GYRFace* face = nullptr;
+    GYRBody* body = nullptr;
+    try {
+      face = Face(plane, outer, {hole});
+      XlatorCreateBody(&factory, face, body, nullptr, nullptr);
+      body->AddDomain(face->GetDomain(), 3);
+      body->Completed(true, "", nullptr);
+      Remove(body);
+    } catch (...) {
+      if (body) Remove(body);
+      if (face && factory.Holds(face)) factory.Remove(face, 1);
+      throw;
+    }
+  };
+  GYRModelerFaults::SetCounting(true);
+  careful();
+  const long allocations = GYRModelerFaults::AllocationsPassed();
+  GYRModelerFaults::Reset();
+  EXPECT_GT(allocations, 4) << "the face's loops and references among them";
+  const int before = factory.LiveObjectCount(), holeRefs = Refs(hole.GetPCurve(1)), planeRefs = Refs(plane);
+  for (long n = 1; n <= allocations; ++n) {
+    SCOPED_TRACE(n);
+    GYRModelerFaults::FailAllocationAfter(static_cast<int>(n));
+    EXPECT_THROW(careful(), std::bad_alloc);
+    GYRModelerFaults::Reset();
+    EXPECT_EQ(factory.LiveObjectCount(), before);
+    EXPECT_EQ(Refs(hole.GetPCurve(1)), holeRefs);
+    EXPECT_EQ(Refs(plane), planeRefs);
+  }
+}
+
 } // namespace

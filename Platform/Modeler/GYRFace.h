@@ -6,9 +6,8 @@
 // inner loops (holes) of p-curves. The face uses its surface and the p-curves
 // of its loops (holds references, never removes them).
 #pragma once
-#include <vector>
-
 #include "GYRCell.h"
+#include "GYRContainerAllocator.h"
 #include "GYRFaceLoop.h"
 #include "GYRPCurve.h"
 #include "GYRSurLimits.h"
@@ -43,15 +42,14 @@ private:
   friend class GYRGeoFactory;
   friend class GYRModelerBuilder;
   GYRFace(GYRSurface* surface, const GYRSurLimits& limits);
-  GYRFace(GYRSurface* surface, const GYRSurLimits& limits, const std::vector<GYRFaceLoop>& loops,
-          double area);
+  GYRFace(GYRSurface* surface, const GYRSurLimits& limits, const GYRVector<GYRFaceLoop>& loops, double area);
   ~GYRFace() override;
   const char* KindName() const noexcept override { return "GYRFace"; }
   double BoxArea() const;
 
   GYRGeometryRef<GYRSurface> _surface;
   GYRSurLimits _limits;
-  std::vector<GYRFaceLoop> _loops;
-  std::vector<GYRGeometryRef<GYRPCurve>> _pcurves; // one reference per piece of the loops
-  double _area = 0.0;                              // of a face bounded by loops
+  GYRVector<GYRFaceLoop> _loops;
+  GYRVector<GYRGeometryRef<GYRPCurve>> _pcurves; // one reference per piece of the loops
+  double _area = 0.0;                            // of a face bounded by loops
 };

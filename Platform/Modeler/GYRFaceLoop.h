@@ -7,8 +7,7 @@
 // loops, and the face then holds the p-curves. A face answers its loops with
 // every piece's limits set.
 #pragma once
-#include <vector>
-
+#include "GYRContainerAllocator.h"
 #include "GYRCrvLimits.h"
 
 class GYRPCurve;
@@ -39,5 +38,5 @@ private:
   bool Valid(int index) const noexcept { return index >= 1 && index <= Size(); }
   const Piece& At(int index) const noexcept { return _pieces[static_cast<std::size_t>(index - 1)]; }
 
-  std::vector<Piece> _pieces;
+  GYRVector<Piece> _pieces;
 };

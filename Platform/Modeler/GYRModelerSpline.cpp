@@ -135,7 +135,7 @@ void Spline::BuildOpenForm() {
       _knots[Ix(i + p)] = knot;
     }
   } else {
-    _knots = t;
+    _knots.assign(t.begin(), t.end());
   }
   _poles.resize(Ix(poles, dim + 1));
   for (int j = 0; j < poles; ++j) {
@@ -209,7 +209,7 @@ void Spline::CheckPoles(const char* operation) const {
 int Spline::Span(double t) const noexcept {
   const int p = Degree();
   const int n = static_cast<int>(_poles.size()) / (Dimension() + 1) - 1;
-  const std::vector<double>& K = _knots;
+  const GYRVector<double>& K = _knots;
   auto at = [&K](int i) { return K[Ix(i)]; };
   if (t >= at(n + 1)) {
     int s = n;

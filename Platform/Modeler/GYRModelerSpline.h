@@ -10,6 +10,7 @@
 
 #include "GYRBSplineData.h"
 #include "GYRBSplineFit.h"
+#include "GYRContainerAllocator.h"
 
 namespace gyrmodeler {
 
@@ -48,8 +49,8 @@ private:
   void CheckPoles(const char* operation) const;
 
   GYRBSplineData _data;
-  std::vector<double> _knots; // the open form's
-  std::vector<double> _poles; // the open form's, Dimension() + 1 numbers each: w x, w y, (w z,) w
+  GYRVector<double> _knots; // the open form's
+  GYRVector<double> _poles; // the open form's, Dimension() + 1 numbers each: w x, w y, (w z,) w
   double _low = 0.0;
   double _high = 0.0;
 };

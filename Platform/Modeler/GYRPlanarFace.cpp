@@ -10,9 +10,13 @@ using gyrmodeler::V3;
 
 // ------------------------------------------------------------------ GYRFace
 
-GYRFace::GYRFace(GYRSurface* surface, const GYRSurLimits& limits, const std::vector<GYRFaceLoop>& loops,
+GYRFace::GYRFace(GYRSurface* surface, const GYRSurLimits& limits, const GYRVector<GYRFaceLoop>& loops,
                  double area)
     : _surface(surface), _limits(limits), _loops(loops), _area(area) {
+  std::size_t pieces = 0;
+  for (const GYRFaceLoop& loop : _loops)
+    pieces += static_cast<std::size_t>(loop.Size());
+  _pcurves.reserve(pieces);
   for (const GYRFaceLoop& loop : _loops)
     for (int i = 1; i <= loop.Size(); ++i)
       _pcurves.emplace_back(loop.GetPCurve(i));
@@ -166,7 +170,7 @@ GYRFace* GYRGeoFactory::CreatePlanarFace(GYRPlane* plane, const GYRFaceLoop& out
   if (innerCount < 0)
     GYR_MODELER_RAISEF(GYRModelerErrBadInput, kCreate, "the count of inner loops %d is negative", innerCount);
   if (innerCount > 0 && !inner) GYR_MODELER_NULL(kCreate, "the array of inner loops");
-  std::vector<GYRFaceLoop> loops;
+  GYRVector<GYRFaceLoop> loops;
   loops.reserve(static_cast<std::size_t>(innerCount) + 1);
   loops.push_back(CheckedLoop(this, plane, outer, 1));
   for (int i = 0; i < innerCount; ++i)
