@@ -4,10 +4,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "GYRCreateTopWire.h"
 #include "GYRDynCreateMassProperties1D.h"
 #include "GYRGeoFactory.h"
 #include "ModelerTestSupport.h"
@@ -202,6 +204,29 @@ TEST_F(ModelerBSpline, IntegrationPiecesStartAtTheKnots) {
   EXPECT_EQ(mass->GetEvaluationCount(), 3 * 21);
 }
 
+TEST_F(ModelerBSpline, ManySpansStillReachTheAccuracy) {
+  // 250 straight Bezier spans, then one with a cusp in its middle (P = (0,0), (1,1), (0,1), (1,0): speed
+  // 3 |s| sqrt(s^2 + 1), s = 1 - 2t, length 2^1.5 - 1), joined end to end by triple knots. More spans than
+  // the integration's usual piece cap: the cusp's span must still be refined.
+  const int straight = 250;
+  std::vector<GYRMathPoint> points;
+  std::vector<double> knots = {0, 0, 0, 0};
+  for (int k = 0; k < straight; ++k) {
+    for (int i = 0; i < 3; ++i)
+      points.emplace_back(k + i / 3.0, 0, 0);
+    knots.insert(knots.end(), {k + 1.0, k + 1.0, k + 1.0});
+  }
+  const double x = straight;
+  for (const GYRMathPoint& p :
+       {GYRMathPoint(x, 0, 0), GYRMathPoint(x + 1, 1, 0), GYRMathPoint(x, 1, 0), GYRMathPoint(x + 1, 0, 0)})
+    points.push_back(p);
+  knots.insert(knots.end(), {x + 1, x + 1, x + 1, x + 1});
+  GYRBSplineCurve* spline = Spline(3, points, knots);
+  const double expected = straight + std::pow(2.0, 1.5) - 1;
+  EXPECT_NEAR(Length(spline), expected, 1e-12 * expected);
+  EXPECT_NEAR(Length(spline, x, x + 1), std::pow(2.0, 1.5) - 1, 1e-12 * expected);
+}
+
 // Periodic quadratic over the corners of the square [-1, 1]^2: each span is the parabola from one side's
 // middle past the corner to the next side's middle, of length 2 sqrt(2) (F(1/2) - F(-1/2)),
 // F(s) = s sqrt(s^2 + 1/4) / 2 + ln(s + sqrt(s^2 + 1/4)) / 8.
@@ -253,6 +278,24 @@ TEST_F(ModelerBSpline, OpenSplineTakesLimitsWithinItsKnotsOnly) {
       Spline(2, {GYRMathPoint(0, 0, 0), GYRMathPoint(2, 0, 0), GYRMathPoint(1, 2, 0), GYRMathPoint(0, 0, 0)},
              {0, 0, 0, 0.5, 1, 1, 1});
   EXPECT_EQ(closed->IsClosed(), 1) << "clamped, first and last control point the same";
+}
+
+TEST_F(ModelerBSpline, SplinesJoinWiresEndToEnd) {
+  // The full rational circle alone closes its wire; a quarter arc and two lines close a wire of three edges.
+  GYRCurve* circle[] = {RationalCircle(1, 0, 0)};
+  GYRCurve* sector[] = {RationalArc(1, kPi / 2),
+                        factory.CreateLine(GYRMathPoint(0, 1, 0), GYRMathPoint(0, 0, 0)),
+                        factory.CreateLine(GYRMathPoint(0, 0, 0), GYRMathPoint(1, 0, 0))};
+  for (auto [curves, count] : {std::pair<GYRCurve**, int>{circle, 1}, {sector, 3}}) {
+    SCOPED_TRACE(count);
+    std::unique_ptr<GYRTopWire> op(GYRCreateTopWire(&factory, nullptr, count, curves, nullptr, nullptr));
+    op->Run();
+    GYRBody* wire = op->GetResult();
+    const auto* first = static_cast<const GYREdge*>(wire->GetDomain(1)->GetCell(1));
+    const auto* last = static_cast<const GYREdge*>(wire->GetDomain(1)->GetCell(count));
+    EXPECT_EQ(last->GetEndVertex(), first->GetStartVertex()) << "closed";
+    wire->GetContainer(true, 8)->Remove(wire, 1);
+  }
 }
 
 TEST_F(ModelerBSpline, TypeTestsAndNames) {
