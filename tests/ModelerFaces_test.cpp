@@ -53,6 +53,25 @@ protected:
     return factory.CreatePlanarFace(on, outer, static_cast<int>(inner.size()), inner.data());
   }
   static int Refs(const GYRGeometry* object) { return object->GetReferenceValue(GYRReferenceValueUsers); }
+  // As a translator makes a face body: the face, the library's body, the domain added, finished, measured,
+  // then the body removed; on an error everything made so far is removed. The face's area.
+  double CarefulFaceBody(const GYRFaceLoop& outer, const GYRFaceLoop& hole) {
+    GYRFace* face = nullptr;
+    GYRBody* body = nullptr;
+    try {
+      face = Face(plane, outer, {hole});
+      XlatorCreateBody(&factory, face, body, nullptr, nullptr);
+      body->AddDomain(face->GetDomain(), 3);
+      body->Completed(true, "", nullptr);
+      double area = face->GetArea();
+      Remove(body);
+      return area;
+    } catch (...) {
+      if (body) Remove(body);
+      if (face && factory.Holds(face)) factory.Remove(face, 1);
+      throw;
+    }
+  }
   static void Remove(GYRBody* body) { body->GetContainer(true, 8)->Remove(body, 1); }
 };
 
@@ -448,25 +467,7 @@ TEST_F(ModelerFaces, CreationAndAreaAreFaultPoints) {
 TEST_F(ModelerFaces, EveryFaultOfAFaceBodyLeavesNothingBehind) {
   GYRFaceLoop outer = Polygon(plane, {{0, 0}, {4, 0}, {4, 4}, {0, 4}});
   GYRFaceLoop hole = Circle(plane, 2, 2, 1);
-  // As a translator makes a face body: the face, the library's body, the domain added, finished, measured,
-  // then the body removed; on an error everything made so far is removed.
-  auto careful = [&] {
-    GYRFace* face = nullptr;
-    GYRBody* body = nullptr;
-    try {
-      face = Face(plane, outer, {hole});
-      XlatorCreateBody(&factory, face, body, nullptr, nullptr);
-      body->AddDomain(face->GetDomain(), 3);
-      body->Completed(true, "", nullptr);
-      double area = face->GetArea();
-      Remove(body);
-      return area;
-    } catch (...) {
-      if (body) Remove(body);
-      if (face && factory.Holds(face)) factory.Remove(face, 1);
-      throw;
-    }
-  };
+  auto careful = [&] { CarefulFaceBody(outer, hole); };
   const int before = factory.LiveObjectCount(), holeRefs = Refs(hole.GetPCurve(1));
   int n = 1;
   for (;; ++n) {
@@ -484,21 +485,7 @@ TEST_F(ModelerFaces, EveryFaultOfAFaceBodyLeavesNothingBehind) {
 TEST_F(ModelerFaces, EveryContainerAllocationFailureOfAFaceBodyLeavesNothingBehind) {
   GYRFaceLoop outer = Polygon(plane, {{0, 0}, {4, 0}, {4, 4}, {0, 4}});
   GYRFaceLoop hole = Circle(plane, 2, 2, 1);
-  auto careful = [&] {
-    GYRFace* face = nullptr;
-    GYRBody* body = nullptr;
-    try {
-      face = Face(plane, outer, {hole});
-      XlatorCreateBody(&factory, face, body, nullptr, nullptr);
-      body->AddDomain(face->GetDomain(), 3);
-      body->Completed(true, "", nullptr);
-      Remove(body);
-    } catch (...) {
-      if (body) Remove(body);
-      if (face && factory.Holds(face)) factory.Remove(face, 1);
-      throw;
-    }
-  };
+  auto careful = [&] { CarefulFaceBody(outer, hole); };
   GYRModelerFaults::SetCounting(true);
   careful();
   const long allocations = GYRModelerFaults::AllocationsPassed();
