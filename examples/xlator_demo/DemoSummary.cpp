@@ -8,9 +8,38 @@
 namespace xlator_demo {
 namespace {
 
+// The length of the well-formed UTF-8 sequence at text[i], or 0.
+std::size_t Utf8Sequence(const std::string& text, std::size_t i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char c = byte(i);
+  std::size_t length = c >= 0xf0 ? 4 : c >= 0xe0 ? 3 : c >= 0xc2 ? 2 : 0;
+  if (c > 0xf4 || length == 0 || i + length > text.size()) return 0;
+  for (std::size_t k = 1; k < length; ++k)
+    if ((byte(i + k) & 0xc0) != 0x80) return 0;
+  const unsigned char second = byte(i + 1);
+  // No overlong form, no surrogate, nothing beyond U+10FFFF.
+  if ((c == 0xe0 && second < 0xa0) || (c == 0xed && second > 0x9f) || (c == 0xf0 && second < 0x90) ||
+      (c == 0xf4 && second > 0x8f))
+    return 0;
+  return length;
+}
+
+// A JSON string that is valid UTF-8 whatever the bytes: a byte that is not
+// part of a well-formed UTF-8 sequence is written as the character of the same
+// number (\u00XX), as Latin-1 would read it.
 void JsonString(std::ostream& out, const std::string& text) {
   out << '"';
-  for (unsigned char c : text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x80) {
+      const std::size_t length = Utf8Sequence(text, i);
+      if (length) {
+        out.write(text.data() + i, static_cast<std::streamsize>(length));
+        i += length;
+        continue;
+      }
+    }
+    ++i;
     switch (c) {
     case '"':
       out << "\\\"";
@@ -28,12 +57,12 @@ void JsonString(std::ostream& out, const std::string& text) {
       out << "\\t";
       break;
     default:
-      if (c < 0x20) {
+      if (c < 0x20 || c >= 0x80) {
         char escaped[8];
         std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
         out << escaped;
       } else {
-        out << c;
+        out << static_cast<char>(c);
       }
     }
   }

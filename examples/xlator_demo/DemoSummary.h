@@ -15,7 +15,7 @@ struct DemoSummary {
   long bodies = 0;
   std::string error; // empty: none
   std::vector<std::string> files;
-  double seconds = 0;
+  double seconds = 0; // wall time, the factory's teardown included
 
   void Add(const DemoSummary& other); // sums counts, lengths, bodies and time
 };

@@ -1,12 +1,20 @@
-// DxfDrawing.cpp - dxflib adapter and block expansion of xlator_demo.
+// DxfDrawing.cpp - reading a text DXF file with dxflib, checked, into typed entities.
 #include "DxfDrawing.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <memory>
-#include <set>
-#include <utility>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <dxflib/dl_creationadapter.h>
 #include <dxflib/dl_dxf.h>
@@ -14,315 +22,534 @@
 namespace xlator_demo {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+// dxflib reads a line into a buffer of DL_DXF_MAXLINE bytes, its end included:
+// a longer line would be cut and its rest read as the next line.
+constexpr std::size_t kMaxLine = DL_DXF_MAXLINE - 2;
+// The group codes DXF defines.
+constexpr long kMaxGroupCode = 1071;
+constexpr std::size_t kReadChunk = 1 << 16;
 
-// dxflib hands an entity's data to its typed callback only when the group code
-// 0 of the next entity has been read, after that pair was reported through
-// processCodeValuePair. The adapter therefore keeps the entity being read
-// (pending) and the one just closed, to which a typed callback belongs; an
-// entity that got no callback by the next pair keeps just its kind, handle and
-// layer, which the pairs gave.
-class Collector : public DL_CreationAdapter {
-public:
-  explicit Collector(DxfDrawing& drawing) : _drawing(drawing) {}
-
-  void processCodeValuePair(unsigned int code, const std::string& value) override {
-    _closed = nullptr;
-    if (code == 0) {
-      StartObject(value);
-      return;
-    }
-    if (code == 2 && _section.empty() && _expectSectionName) {
-      _section = value;
-      _expectSectionName = false;
-      return;
-    }
-    if (_pendingBlockHeader && code == 2) _blockName = value;
-    if (!_pending) return;
-    if (code == 5) _pending->handle = value;
-    if (code == 8) _pending->layer = value;
-    if (code == 67) _paperSpace = std::atoi(value.c_str()) == 1;
-  }
-
-  void addBlock(const DL_BlockData& data) override {
-    DxfBlock& block = _drawing.blocks[data.name];
-    block.name = data.name;
-    block.base[0] = data.bpx;
-    block.base[1] = data.bpy;
-    block.base[2] = data.bpz;
-  }
-
-  void addLine(const DL_LineData& d) override {
-    if (DxfEntity* e = Closed(DxfGeometry::Line)) {
-      Set(e->p[0], d.x1, d.y1, d.z1);
-      Set(e->p[1], d.x2, d.y2, d.z2);
-    }
-  }
-  void addArc(const DL_ArcData& d) override {
-    if (DxfEntity* e = Closed(DxfGeometry::Arc)) {
-      Set(e->p[0], d.cx, d.cy, d.cz);
-      e->radius = d.radius;
-      e->angle1 = d.angle1;
-      e->angle2 = d.angle2;
-    }
-  }
-  void addCircle(const DL_CircleData& d) override {
-    if (DxfEntity* e = Closed(DxfGeometry::Circle)) {
-      Set(e->p[0], d.cx, d.cy, d.cz);
-      e->radius = d.radius;
-    }
-  }
-  void addEllipse(const DL_EllipseData& d) override {
-    if (DxfEntity* e = Closed(DxfGeometry::Ellipse)) {
-      Set(e->p[0], d.cx, d.cy, d.cz);
-      Set(e->p[1], d.mx, d.my, d.mz);
-      e->ratio = d.ratio;
-      e->angle1 = d.angle1;
-      e->angle2 = d.angle2;
-    }
-  }
-  void addPoint(const DL_PointData& d) override {
-    if (DxfEntity* e = Closed(DxfGeometry::Point)) Set(e->p[0], d.x, d.y, d.z);
-  }
-  void addPolyline(const DL_PolylineData& d) override {
-    // An LWPOLYLINE comes whole when it closes; a POLYLINE when its first VERTEX
-    // starts, its vertices one by one as each next VERTEX (or SEQEND) starts.
-    _polyline = Closed(DxfGeometry::Polyline);
-    if (!_polyline) return;
-    _polyline->closed = (d.flags & 1) != 0;
-    _polyline->flags = d.flags;
-  }
-  void addVertex(const DL_VertexData& d) override {
-    if (!_polyline) return;
-    DxfVertex v;
-    v.x = d.x;
-    v.y = d.y;
-    v.z = d.z;
-    v.bulge = d.bulge;
-    _polyline->vertices.push_back(v);
-  }
-  void addInsert(const DL_InsertData& d) override {
-    if (DxfEntity* e = Closed(DxfGeometry::Insert)) {
-      e->block = d.name;
-      Set(e->p[0], d.ipx, d.ipy, d.ipz);
-      e->scale[0] = d.sx;
-      e->scale[1] = d.sy;
-      e->scale[2] = d.sz;
-      e->rotation = d.angle;
-      e->columns = d.cols < 1 ? 1 : d.cols;
-      e->rows = d.rows < 1 ? 1 : d.rows;
-      e->columnSpacing = d.colSp;
-      e->rowSpacing = d.rowSp;
-    }
-  }
-
-private:
-  static void Set(double p[3], double x, double y, double z) {
-    p[0] = x;
-    p[1] = y;
-    p[2] = z;
-  }
-
-  DxfEntity* Closed(DxfGeometry geometry) {
-    if (!_closed) return nullptr;
-    _closed->geometry = geometry;
-    if (const DL_Extrusion* e = getExtrusion())
-      for (int i = 0; i < 3; ++i)
-        _closed->extrusion[i] = e->getDirection()[i];
-    return _closed;
-  }
-
-  std::vector<DxfEntity>* Container() {
-    if (_section == "ENTITIES") return _paperSpace ? nullptr : &_drawing.modelSpace;
-    if (_section == "BLOCKS" && !_blockName.empty()) return &_drawing.blocks[_blockName].entities;
-    return nullptr;
-  }
-
-  void StartObject(const std::string& name) {
-    // The entity read so far is complete: keep it where it belongs.
-    if (_pending) {
-      if (std::vector<DxfEntity>* container = Container()) {
-        container->push_back(std::move(*_pending));
-        _closed = &container->back();
-        _polyline = nullptr; // only the closed entity's own addPolyline may set it again
-      }
-      _pending.reset();
-    }
-    _paperSpace = false;
-    _pendingBlockHeader = false;
-
-    if (name == "SECTION") {
-      _section.clear();
-      _expectSectionName = true;
-      return;
-    }
-    if (name == "ENDSEC") {
-      _section.clear();
-      return;
-    }
-    if (_section == "BLOCKS") {
-      if (name == "BLOCK") {
-        _blockName.clear();
-        _pendingBlockHeader = true;
-        return;
-      }
-      if (name == "ENDBLK") {
-        _blockName.clear();
-        return;
-      }
-    }
-    if (_section != "ENTITIES" && _section != "BLOCKS") return;
-    // Sub-entities of a POLYLINE or an INSERT's attribute sequence.
-    if (name == "VERTEX" && _inPolyline) return;
-    if (name == "SEQEND") {
-      _inPolyline = false;
-      return;
-    }
-    _inPolyline = name == "POLYLINE";
-    _pending.reset(new DxfEntity);
-    _pending->kind = name;
-  }
-
-  DxfDrawing& _drawing;
-  std::string _section;
-  bool _expectSectionName = false;
-  std::string _blockName;
-  bool _pendingBlockHeader = false;
-  bool _paperSpace = false;
-  bool _inPolyline = false;
-  std::unique_ptr<DxfEntity> _pending;
-  DxfEntity* _closed = nullptr;
-  DxfEntity* _polyline = nullptr;
-};
-
-DxfTransform InsertTransform(const DxfEntity& insert, const DxfBlock& block, int column, int row) {
-  const double a = insert.rotation * kPi / 180.0;
-  const double c = std::cos(a), s = std::sin(a);
-  DxfTransform t;
-  const double sx = insert.scale[0], sy = insert.scale[1], sz = insert.scale[2];
-  t.linear[0][0] = c * sx;
-  t.linear[0][1] = -s * sy;
-  t.linear[1][0] = s * sx;
-  t.linear[1][1] = c * sy;
-  t.linear[2][2] = sz;
-  // The array offsets run along the rotated block axes, unscaled.
-  const double ox = column * insert.columnSpacing, oy = row * insert.rowSpacing;
-  double base[3];
-  t.ApplyLinear(block.base, base);
-  t.origin[0] = insert.p[0][0] + c * ox - s * oy - base[0];
-  t.origin[1] = insert.p[0][1] + s * ox + c * oy - base[1];
-  t.origin[2] = insert.p[0][2] - base[2];
-  return t;
+std::string At(long line) {
+  return "line " + std::to_string(line) + ": ";
 }
 
-struct Expander {
-  const DxfDrawing& drawing;
-  const std::function<void(const DxfEntity&, const DxfTransform&)>& visit;
-  std::string& error;
-  std::set<std::string> open;
+std::string Upper(std::string text) {
+  for (char& c : text)
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
 
-  bool Run(const std::vector<DxfEntity>& entities, const DxfTransform& placement) {
-    for (const DxfEntity& e : entities) {
-      if (e.geometry != DxfGeometry::Insert) {
-        visit(e, placement);
-        continue;
-      }
-      auto found = drawing.blocks.find(e.block);
-      if (found == drawing.blocks.end()) {
-        error = "INSERT " + e.handle + " names the unknown block \"" + e.block + "\"";
-        return false;
-      }
-      if (!open.insert(e.block).second) {
-        error = "block \"" + e.block + "\" inserts itself";
-        return false;
-      }
-      for (int row = 0; row < e.rows; ++row)
-        for (int column = 0; column < e.columns; ++column)
-          if (!Run(found->second.entities, InsertTransform(e, found->second, column, row).Then(placement)))
-            return false;
-      open.erase(e.block);
+// A text shown in a message: quoted, cut, control bytes as '?'.
+std::string Shown(const std::string& text) {
+  std::string shown = "\"";
+  for (std::size_t i = 0; i < text.size() && i < 40; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    shown += c < 0x20 || c == 0x7f ? '?' : static_cast<char>(c);
+  }
+  return shown + (text.size() > 40 ? "...\"" : "\"");
+}
+
+// ------------------------------------------------------------------ lines
+
+// A file descriptor closed on every path out.
+class OpenFile {
+public:
+  explicit OpenFile(const std::string& path) {
+    // Non-blocking, so that a FIFO without a writer cannot hang the open.
+    _fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (_fd < 0) throw DxfInputError("cannot open \"" + path + "\": " + std::strerror(errno));
+    struct stat st {};
+    if (::fstat(_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(_fd);
+      throw DxfInputError("\"" + path + "\" is not a regular file");
     }
+  }
+  ~OpenFile() { ::close(_fd); }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  int Fd() const { return _fd; }
+
+private:
+  int _fd = -1;
+};
+
+// The lines of a file, numbered from 1, each at most kMaxLine bytes without its
+// end, none holding a NUL byte.
+class LineReader {
+public:
+  explicit LineReader(int fd) : _fd(fd), _buffer(kReadChunk) {}
+
+  // The next line without its "\n"; false at the end of the file.
+  bool Next(std::string& line) {
+    line.clear();
+    for (;;) {
+      if (_at == _end && !Fill()) {
+        if (line.empty() && !_partial) return false;
+        _partial = false;
+        return Counted(line);
+      }
+      const char* from = _buffer.data() + _at;
+      const char* newline = static_cast<const char*>(std::memchr(from, '\n', _end - _at));
+      const std::size_t take = newline ? static_cast<std::size_t>(newline - from) : _end - _at;
+      if (line.size() + take > kMaxLine + 1) TooLong();
+      line.append(from, take);
+      _at += take;
+      if (newline) {
+        ++_at;
+        _partial = false;
+        return Counted(line);
+      }
+      _partial = true;
+    }
+  }
+  long Number() const { return _number; }
+
+private:
+  bool Fill() {
+    ssize_t got;
+    do
+      got = ::read(_fd, _buffer.data(), _buffer.size());
+    while (got < 0 && errno == EINTR);
+    if (got < 0) throw DxfInputError(At(_number + 1) + "cannot read: " + std::strerror(errno));
+    _at = 0;
+    _end = static_cast<std::size_t>(got);
+    if (_first) FirstBytes();
+    return _end > 0;
+  }
+
+  // What the first bytes tell: an empty file, a binary DXF, UTF-16 text; a
+  // UTF-8 byte-order mark is skipped.
+  void FirstBytes() {
+    _first = false;
+    const std::string head(_buffer.data(), std::min<std::size_t>(_end, 22));
+    if (_end == 0) throw DxfInputError("the file is empty: not a DXF drawing");
+    if (head.rfind("AutoCAD Binary DXF", 0) == 0)
+      throw DxfInputError("a binary DXF file: only text DXF files are read");
+    if (head.rfind("\xff\xfe", 0) == 0 || head.rfind("\xfe\xff", 0) == 0)
+      throw DxfInputError("UTF-16 text: DXF files are read as 8-bit text");
+    if (head.rfind("\xef\xbb\xbf", 0) == 0) _at = 3;
+  }
+
+  bool Counted(std::string& line) {
+    ++_number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() > kMaxLine) TooLong();
+    if (std::memchr(line.data(), '\0', line.size()))
+      throw DxfInputError(At(_number) + "a NUL byte: not a text DXF file");
     return true;
   }
+
+  [[noreturn]] void TooLong() const {
+    throw DxfInputError(At(_number + 1) + "longer than " + std::to_string(kMaxLine) +
+                        " characters, more than dxflib reads as one line");
+  }
+
+  int _fd;
+  std::vector<char> _buffer;
+  std::size_t _at = 0, _end = 0;
+  long _number = 0;
+  bool _first = true;
+  bool _partial = false;
 };
+
+// ------------------------------------------------------------------ values
+
+enum class ValueType { Text, Real, Integer, Integer64 };
+
+// The type DXF gives the values of a group code.
+ValueType TypeOf(int code) {
+  const auto in = [code](int low, int high) { return code >= low && code <= high; };
+  if (in(10, 59) || in(110, 149) || in(210, 239) || in(460, 469) || in(1010, 1059)) return ValueType::Real;
+  if (in(160, 169)) return ValueType::Integer64;
+  if (in(60, 99) || in(170, 179) || in(270, 299) || in(370, 389) || in(400, 409) || in(420, 429) ||
+      in(440, 459) || in(1060, 1071))
+    return ValueType::Integer;
+  return ValueType::Text;
+}
+
+// A decimal number with blanks around it: [sign] digits [. digits] [e [sign] digits],
+// at least one digit in the mantissa; integers take neither fraction nor exponent.
+bool IsDecimal(const std::string& text, bool integer) {
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  const auto blanks = [&] {
+    while (i < n && (text[i] == ' ' || text[i] == '\t'))
+      ++i;
+  };
+  const auto digits = [&] {
+    const std::size_t from = i;
+    while (i < n && text[i] >= '0' && text[i] <= '9')
+      ++i;
+    return i - from;
+  };
+  blanks();
+  if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+  std::size_t mantissa = digits();
+  if (!integer && i < n && text[i] == '.') {
+    ++i;
+    mantissa += digits();
+  }
+  if (mantissa == 0) return false;
+  if (!integer && i < n && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+    if (digits() == 0) return false;
+  }
+  blanks();
+  return i == n;
+}
+
+void CheckValue(int code, const std::string& value, long line) {
+  const ValueType type = TypeOf(code);
+  if (type == ValueType::Text) return;
+  const bool integer = type != ValueType::Real;
+  if (!IsDecimal(value, integer))
+    throw DxfInputError(At(line) + Shown(value) + " is not " + (integer ? "an integer" : "a number") +
+                        " (group code " + std::to_string(code) + ")");
+  errno = 0;
+  if (type == ValueType::Real) {
+    if (!std::isfinite(std::strtod(value.c_str(), nullptr)))
+      throw DxfInputError(At(line) + Shown(value) + " is beyond the range of a double (group code " +
+                          std::to_string(code) + ")");
+    return;
+  }
+  const long long number = std::strtoll(value.c_str(), nullptr, 10);
+  const bool fits = errno == 0 && (type == ValueType::Integer64 || (number >= INT_MIN && number <= INT_MAX));
+  if (!fits)
+    throw DxfInputError(At(line) + Shown(value) + " is beyond the range of group code " + std::to_string(code));
+}
+
+// The group code of a line (blanks around it, as dxflib strips them), 0 to 1071.
+int GroupCode(std::string text, long line) {
+  char* stripped = text.data();
+  DL_Dxf::stripWhiteSpace(&stripped, true);
+  const std::string code(stripped);
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (code.empty() || code.size() > 4 || !std::all_of(code.begin(), code.end(), digit) ||
+      std::atol(code.c_str()) > kMaxGroupCode)
+    throw DxfInputError(At(line) + Shown(code) + " is not a DXF group code");
+  return std::atoi(code.c_str());
+}
+
+// Half a unit of the last digit the text writes: how precisely the file gives the value.
+double HalfUnit(const std::string& text) {
+  const std::size_t exponentAt = text.find_first_of("eE");
+  const std::string mantissa = text.substr(0, exponentAt);
+  const std::size_t point = mantissa.find('.');
+  long decimals = 0;
+  if (point != std::string::npos)
+    for (std::size_t i = point + 1; i < mantissa.size() && std::isdigit(static_cast<unsigned char>(mantissa[i]));
+         ++i)
+      ++decimals;
+  if (exponentAt != std::string::npos) decimals -= std::atol(text.c_str() + exponentAt + 1);
+  return 0.5 * std::pow(10.0, -static_cast<double>(decimals));
+}
+
+Vec3 Normal(const DL_Extrusion* extrusion) {
+  if (!extrusion) return {0, 0, 1};
+  const double* d = extrusion->getDirection();
+  return {d[0], d[1], d[2]};
+}
+
+// One pair at a time for dxflib's reading: dxflib's handlers take the pair
+// from what its own readDxfGroups read, so each checked pair is handed to it
+// as the two lines it came from.
+class PairBuffer : public std::streambuf {
+public:
+  void Set(std::string& text) { setg(text.data(), text.data(), text.data() + text.size()); }
+};
+
+// ------------------------------------------------------------------ the entities
+
+// The raw facts of the entity being read that dxflib does not hand on.
+struct EntityRecord {
+  DxfEntity entity;
+  bool paperSpace = false;
+  int vertexFlags = 0;       // VERTEX: group 70
+  long declaredVertices = -1; // LWPOLYLINE: group 90, -1 before it
+  long vertexGroups = 0;      // LWPOLYLINE: groups 10 read
+  double precision = std::numeric_limits<double>::infinity(); // ARC, ELLIPSE: of the sweep's ends
+};
+
+// Hands every pair to dxflib's own processing, after checking what dxflib
+// would read silently wrong, and turns dxflib's typed callbacks into entities.
+// dxflib reports an entity when the group 0 of the next one arrives, so the
+// record being read is moved aside (finishing) while that pair is processed.
+class Reader : public DL_CreationAdapter {
+public:
+  Reader(const DemoBudgets& budgets, DxfDrawing& drawing, DxfEntitySink& sink)
+      : _budgets(budgets), _drawing(drawing), _sink(sink) {
+    // dxflib sets up its reading state in in(); an empty stream gives no pair.
+    std::istringstream empty;
+    _dxf.in(empty, this);
+  }
+
+  // The pair of code and value from the lines codeText and valueText, value
+  // being the value as dxflib strips it.
+  void Pair(long line, int code, const std::string& codeText, const std::string& valueText,
+            const std::string& value) {
+    CheckValue(code, value, line);
+    _pairText.assign(codeText).append("\n").append(valueText).append("\n");
+    if (!_started) {
+      if (code == 999) return;
+      if (code != 0 || value != "SECTION")
+        throw DxfInputError(At(line) + "not a DXF drawing: it does not begin with a SECTION");
+      _started = true;
+    }
+    if (code == 0) {
+      Start(line, value);
+      return;
+    }
+    Take(line, code, value);
+    Feed();
+  }
+
+  bool Done() const { return _done; }
+
+  [[noreturn]] void Ended(long line) const {
+    std::string where;
+    if (_pending) where = " (inside " + _pending->entity.kind + " of line " + std::to_string(_pending->entity.line) + ")";
+    throw DxfInputError(At(line) + "the file ends before its EOF marker" + where);
+  }
+
+  // dxflib's callbacks, each for the record being finished.
+  void addLine(const DL_LineData& d) override { Set(DxfLine{{d.x1, d.y1, d.z1}, {d.x2, d.y2, d.z2}}); }
+  void addPoint(const DL_PointData& d) override { Set(DxfPoint{{d.x, d.y, d.z}}); }
+  void addCircle(const DL_CircleData& d) override {
+    Set(DxfCircle{{d.cx, d.cy, d.cz}, d.radius, Normal(getExtrusion())});
+  }
+  void addArc(const DL_ArcData& d) override {
+    if (!_finishing) return;
+    Set(DxfArc{{d.cx, d.cy, d.cz}, d.radius, d.angle1, d.angle2, Precision(), Normal(getExtrusion())});
+  }
+  void addEllipse(const DL_EllipseData& d) override {
+    if (!_finishing) return;
+    Set(DxfEllipse{{d.cx, d.cy, d.cz}, {d.mx, d.my, d.mz}, d.ratio, d.angle1, d.angle2, Precision(),
+                   Normal(getExtrusion())});
+  }
+  void addInsert(const DL_InsertData& d) override {
+    Set(DxfInsert{d.name, {d.ipx, d.ipy, d.ipz}, {d.sx, d.sy, d.sz}, d.angle, std::max(1, d.cols),
+                  std::max(1, d.rows), d.colSp, d.rowSp, Normal(getExtrusion())});
+  }
+  void addPolyline(const DL_PolylineData& d) override;
+  void addVertex(const DL_VertexData& d) override;
+  void addBlock(const DL_BlockData& d) override;
+
+private:
+  // Of the sweep's ends as written; 0 when the file left both out.
+  double Precision() const { return std::isfinite(_finishing->precision) ? _finishing->precision : 0.0; }
+
+  template <class Shape>
+  void Set(Shape shape) {
+    if (_finishing) _finishing->entity.shape = std::move(shape);
+  }
+
+  void Feed() {
+    _pairBuffer.Set(_pairText);
+    _pairStream.clear();
+    _dxf.readDxfGroups(_pairStream, this);
+  }
+  void Start(long line, const std::string& name);
+  void Begin(long line, const std::string& name);
+  void Take(long line, int code, const std::string& value);
+  void RecordCount(long line, int code, const std::string& value);
+  void Emit(EntityRecord& record);
+
+  const DemoBudgets& _budgets;
+  DxfDrawing& _drawing;
+  DxfEntitySink& _sink;
+  DL_Dxf _dxf;
+  std::string _pairText;
+  PairBuffer _pairBuffer;
+  std::istream _pairStream{&_pairBuffer};
+  bool _started = false, _done = false;
+  std::string _section;
+  bool _sectionName = false; // the next group 2 names the section
+  DxfBlock* _block = nullptr; // the block whose entities are being read
+  std::optional<EntityRecord> _pending, _finishing;
+  std::optional<EntityRecord> _polyline; // an old-style POLYLINE until its SEQEND
+  long _polylineVertices = 0;
+};
+
+void Reader::Start(long line, const std::string& name) {
+  _finishing = std::move(_pending);
+  _pending.reset();
+  Feed();
+  // A POLYLINE header has moved on to _polyline; its vertices went into it.
+  if (_finishing && (_finishing->entity.kind != "VERTEX" || !_polyline)) Emit(*_finishing);
+  _finishing.reset();
+  Begin(line, name);
+}
+
+void Reader::Begin(long line, const std::string& name) {
+  if (_polyline && name != "VERTEX") {
+    if (name != "SEQEND")
+      throw DxfInputError(At(line) + "POLYLINE of line " + std::to_string(_polyline->entity.line) +
+                          " ends without its SEQEND");
+    Emit(*_polyline);
+    _polyline.reset();
+    return;
+  }
+  if (name == "EOF") {
+    _done = true;
+    return;
+  }
+  if (name == "SECTION" || name == "ENDSEC") {
+    _section.clear();
+    _sectionName = name == "SECTION";
+    _block = nullptr;
+    return;
+  }
+  if (_section != "ENTITIES" && _section != "BLOCKS") return;
+  if (name == "BLOCK" || name == "ENDBLK") {
+    _block = nullptr; // addBlock names the block when its header is complete
+    return;
+  }
+  if (name == "SEQEND") return; // the end of an INSERT's attributes
+  if (_polyline && ++_polylineVertices > _budgets.maxVertices)
+    throw DxfInputError(At(line) + "POLYLINE of line " + std::to_string(_polyline->entity.line) +
+                        " has more than " + std::to_string(_budgets.maxVertices) +
+                        " vertices (XLATOR_DEMO_MAX_VERTICES)");
+  _pending.emplace();
+  _pending->entity.kind = name;
+  _pending->entity.line = line;
+}
+
+void Reader::Take(long line, int code, const std::string& value) {
+  if (_sectionName && code == 2) {
+    _section = value;
+    _sectionName = false;
+    return;
+  }
+  if (!_pending) return;
+  EntityRecord& r = *_pending;
+  switch (code) {
+  case 5:
+    r.entity.handle = value;
+    return;
+  case 8:
+    r.entity.layer = value;
+    return;
+  case 67:
+    r.paperSpace = std::atoi(value.c_str()) == 1;
+    return;
+  default:
+    break;
+  }
+  const std::string& kind = r.entity.kind;
+  if (kind == "VERTEX" && code == 70) r.vertexFlags = std::atoi(value.c_str());
+  if ((kind == "ARC" && (code == 50 || code == 51)) || (kind == "ELLIPSE" && (code == 41 || code == 42)))
+    r.precision = std::min(r.precision, HalfUnit(value));
+  RecordCount(line, code, value);
+}
+
+// The counts that make dxflib allocate, and the order of an LWPOLYLINE's
+// vertex groups, which dxflib trusts: a vertex before the count, or more
+// vertices than counted, would be written where no vertex is.
+void Reader::RecordCount(long line, int code, const std::string& value) {
+  EntityRecord& r = *_pending;
+  const std::string& kind = r.entity.kind;
+  const bool count = (kind == "LWPOLYLINE" && code == 90) || (kind == "SPLINE" && code >= 72 && code <= 74) ||
+                     (kind == "LEADER" && code == 76);
+  const std::string what = kind + " of line " + std::to_string(r.entity.line);
+  if (count) {
+    const long declared = std::atol(value.c_str());
+    if (declared > _budgets.maxVertices)
+      throw DxfInputError(At(line) + what + " declares " + std::to_string(declared) + " items, more than " +
+                          std::to_string(_budgets.maxVertices) + " (XLATOR_DEMO_MAX_VERTICES)");
+    if (kind != "LWPOLYLINE") return;
+    if (r.declaredVertices >= 0) throw DxfInputError(At(line) + what + " declares its vertex count twice");
+    r.declaredVertices = std::max(0L, declared);
+    return;
+  }
+  if (kind != "LWPOLYLINE" || (code != 10 && code != 20 && code != 30 && code != 42)) return;
+  if (code == 10 && r.declaredVertices < 0)
+    throw DxfInputError(At(line) + what + " has a vertex before its vertex count (group 90)");
+  if (code == 10 && ++r.vertexGroups > r.declaredVertices)
+    throw DxfInputError(At(line) + what + " has more vertices than its count (group 90) declares");
+  if (code != 10 && r.vertexGroups == 0)
+    throw DxfInputError(At(line) + "group code " + std::to_string(code) + " before the first vertex of " + what);
+}
+
+void Reader::addPolyline(const DL_PolylineData& d) {
+  if (!_finishing) return;
+  EntityRecord& r = *_finishing;
+  DxfPolyline polyline;
+  polyline.closed = (d.flags & 1) != 0;
+  polyline.elevation = getExtrusion() ? getExtrusion()->getElevation() : 0;
+  polyline.normal = Normal(getExtrusion());
+  if (r.entity.kind == "LWPOLYLINE") {
+    r.entity.shape = std::move(polyline);
+    return;
+  }
+  if (r.entity.kind != "POLYLINE") return;
+  // Polygon meshes (16) and polyface meshes (64) are surfaces: their vertices
+  // are read and the entity is skipped.
+  polyline.form = (d.flags & 8) ? DxfPolylineForm::Space : DxfPolylineForm::Plane;
+  if ((d.flags & (16 | 64)) == 0) r.entity.shape = std::move(polyline);
+  _polyline = std::move(_finishing);
+  _finishing.reset();
+  _polylineVertices = 0;
+}
+
+void Reader::addVertex(const DL_VertexData& d) {
+  if (!_finishing) return;
+  const DxfVertex vertex{d.x, d.y, d.z, d.bulge};
+  if (auto* own = std::get_if<DxfPolyline>(&_finishing->entity.shape)) {
+    // dxflib keeps the vertices of an earlier LWPOLYLINE: only those this one wrote count.
+    if (static_cast<long>(own->vertices.size()) < _finishing->vertexGroups) own->vertices.push_back(vertex);
+    return;
+  }
+  // A spline frame control vertex (16) is not on the curve.
+  if (_finishing->entity.kind != "VERTEX" || !_polyline || (_finishing->vertexFlags & 16)) return;
+  if (auto* polyline = std::get_if<DxfPolyline>(&_polyline->entity.shape)) polyline->vertices.push_back(vertex);
+}
+
+void Reader::addBlock(const DL_BlockData& d) {
+  if (_section != "BLOCKS") return;
+  auto [found, added] = _drawing.blocks.try_emplace(Upper(d.name));
+  if (!added) {
+    _drawing.notes.push_back("block \"" + d.name + "\" is defined again; its first definition is used");
+    return;
+  }
+  found->second.name = d.name;
+  found->second.base = {d.bpx, d.bpy, d.bpz};
+  _block = &found->second;
+}
+
+void Reader::Emit(EntityRecord& record) {
+  if (_section == "BLOCKS") {
+    if (_block) _block->entities.push_back(std::move(record.entity));
+    return;
+  }
+  if (_section == "ENTITIES" && !record.paperSpace) _sink.Entity(record.entity);
+}
 
 } // namespace
 
-void DxfTransform::ApplyLinear(const double in[3], double out[3]) const {
-  double r[3];
-  for (int i = 0; i < 3; ++i)
-    r[i] = linear[i][0] * in[0] + linear[i][1] * in[1] + linear[i][2] * in[2];
-  for (int i = 0; i < 3; ++i)
-    out[i] = r[i];
+const DxfBlock* DxfDrawing::FindBlock(const std::string& name) const {
+  auto found = blocks.find(Upper(name));
+  return found == blocks.end() ? nullptr : &found->second;
 }
 
-void DxfTransform::Apply(const double in[3], double out[3]) const {
-  ApplyLinear(in, out);
-  for (int i = 0; i < 3; ++i)
-    out[i] += origin[i];
-}
-
-DxfTransform DxfTransform::FromExtrusion(const double normal[3]) {
-  DxfTransform t;
-  double n[3] = {normal[0], normal[1], normal[2]};
-  const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-  if (!(length > 0) || (n[0] == 0 && n[1] == 0 && n[2] > 0)) return t;
-  for (double& c : n)
-    c /= length;
-  // Ax = Wy x N when N is near the world Z axis, else Wz x N; Ay = N x Ax.
-  double ax[3];
-  if (std::fabs(n[0]) < 1.0 / 64 && std::fabs(n[1]) < 1.0 / 64) {
-    ax[0] = n[2], ax[1] = 0, ax[2] = -n[0];
-  } else {
-    ax[0] = -n[1], ax[1] = n[0], ax[2] = 0;
+void ReadDxfDrawing(const std::string& path, const DemoBudgets& budgets, DxfDrawing& drawing,
+                    DxfEntitySink& sink) {
+  OpenFile file(path);
+  LineReader lines(file.Fd());
+  Reader reader(budgets, drawing, sink);
+  std::string codeLine, value, stripped;
+  while (!reader.Done()) {
+    if (!lines.Next(codeLine)) reader.Ended(lines.Number());
+    const long codeAt = lines.Number();
+    const int code = GroupCode(codeLine, codeAt);
+    if (!lines.Next(value))
+      throw DxfInputError(At(codeAt) + "group code " + std::to_string(code) + " has no value: the file ends");
+    stripped = value;
+    char* text = stripped.data();
+    DL_Dxf::stripWhiteSpace(&text, false);
+    stripped.resize(std::strlen(text));
+    reader.Pair(lines.Number(), code, codeLine, value, stripped);
   }
-  const double al = std::sqrt(ax[0] * ax[0] + ax[1] * ax[1] + ax[2] * ax[2]);
-  for (double& c : ax)
-    c /= al;
-  const double ay[3] = {n[1] * ax[2] - n[2] * ax[1], n[2] * ax[0] - n[0] * ax[2],
-                        n[0] * ax[1] - n[1] * ax[0]};
-  for (int i = 0; i < 3; ++i) {
-    t.linear[i][0] = ax[i];
-    t.linear[i][1] = ay[i];
-    t.linear[i][2] = n[i];
-  }
-  return t;
-}
-
-DxfTransform DxfTransform::Then(const DxfTransform& outer) const {
-  DxfTransform t;
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j)
-      t.linear[i][j] = outer.linear[i][0] * linear[0][j] + outer.linear[i][1] * linear[1][j] +
-                       outer.linear[i][2] * linear[2][j];
-  outer.Apply(origin, t.origin);
-  return t;
-}
-
-bool ReadDxfDrawing(const std::string& path, DxfDrawing& drawing, std::string& error) {
-  {
-    std::ifstream probe(path, std::ios::binary);
-    if (!probe) {
-      error = "cannot open \"" + path + "\"";
-      return false;
-    }
-  }
-  Collector collector(drawing);
-  DL_Dxf dxf;
-  if (!dxf.in(path, &collector)) {
-    error = "cannot read \"" + path + "\" as a DXF drawing";
-    return false;
-  }
-  // Close the entity still pending at the end of the file.
-  collector.processCodeValuePair(0, "EOF");
-  return true;
-}
-
-bool ForEachPlaced(const DxfDrawing& drawing,
-                   const std::function<void(const DxfEntity&, const DxfTransform&)>& visit,
-                   std::string& error) {
-  Expander expander{drawing, visit, error, {}};
-  return expander.Run(drawing.modelSpace, DxfTransform());
 }
 
 } // namespace xlator_demo

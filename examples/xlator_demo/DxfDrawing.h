@@ -1,84 +1,134 @@
-// DxfDrawing.h - what xlator_demo reads from a DXF file, before translation.
+// DxfDrawing.h - what xlator_demo reads from a DXF file: typed entities and blocks.
 //
-// ReadDxfDrawing parses a file with dxflib into the entities of the model space
-// and of each block, in file order, each with its DXF kind ("LINE", "SPLINE", ...),
-// handle and layer, and the geometry of the kinds the demo translates. Every
-// entity the file holds is recorded, also those dxflib has no callback for, so
-// that nothing is dropped unseen. ForEachPlaced expands the model space: blocks
-// are entered through INSERT (nested, with position, scale, rotation and the
-// column/row array), each entity is visited once per placement with the
-// transform that places it; INSERTs themselves are not visited.
+// ReadDxfDrawing reads a text DXF file with dxflib. The blocks are kept in the
+// drawing (looked up by name, case-insensitively); every model-space entity is
+// handed to a sink as soon as it is complete, so that a drawing of any size is
+// translated without being held whole. Each entity carries its DXF kind, handle
+// and layer, and one struct per kind that the demo translates, with the units
+// in its names; every other kind arrives as DxfUnsupported, so that nothing is
+// dropped unseen.
+//
+// The file's own checks happen here, on the text dxflib would otherwise read
+// silently as 0 or cut: a line that is not a group code, a value that is not a
+// number where DXF wants one, a line longer than dxflib reads whole, a NUL
+// byte, a count over its budget, a file that ends before its EOF marker. Each
+// raises DxfInputError naming the line.
 #pragma once
-#include <functional>
 #include <map>
+#include <stdexcept>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "DemoOptions.h"
+#include "DemoMath.h"
+
 namespace xlator_demo {
+
+// What is wrong with an input, and where.
+class DxfInputError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+// World coordinates.
+struct DxfLine {
+  Vec3 start, end;
+};
+struct DxfPoint {
+  Vec3 position;
+};
+// The centre in the object coordinate system of the normal (its z the elevation).
+struct DxfCircle {
+  Vec3 centre;
+  double radius = 0;
+  Vec3 normal{0, 0, 1};
+};
+// As a circle; the sweep runs counter-clockwise from startDeg to endDeg, modulo
+// a full turn; ends that agree within precisionDeg (half a unit of the last
+// digit the file wrote) make a full circle.
+struct DxfArc {
+  Vec3 centre;
+  double radius = 0, startDeg = 0, endDeg = 0, precisionDeg = 0;
+  Vec3 normal{0, 0, 1};
+};
+// Centre and major axis (relative to the centre) in world coordinates; the
+// minor axis is ratio times as long, normal x major. Parameters as for an arc.
+struct DxfEllipse {
+  Vec3 centre, majorAxis;
+  double ratio = 1, startRad = 0, endRad = kTurnRad, precisionRad = 0;
+  Vec3 normal{0, 0, 1};
+};
 
 struct DxfVertex {
   double x = 0, y = 0, z = 0;
   double bulge = 0; // tan(included angle / 4) of the segment to the next vertex
 };
+enum class DxfPolylineForm {
+  Light, // LWPOLYLINE: OCS vertices at the elevation (group 38)
+  Plane, // 2D POLYLINE: OCS vertices at the elevation (the header's z)
+  Space, // 3D POLYLINE: world vertices, no bulges
+};
+// Spline-fit and curve-fit frame vertices are not in vertices: the curve is the fit.
+struct DxfPolyline {
+  DxfPolylineForm form = DxfPolylineForm::Light;
+  std::vector<DxfVertex> vertices;
+  bool closed = false;
+  double elevation = 0;
+  Vec3 normal{0, 0, 1};
+};
+// The insertion point in the object coordinate system of the normal.
+struct DxfInsert {
+  std::string block;
+  Vec3 position;
+  Vec3 scale{1, 1, 1};
+  double rotationDeg = 0;
+  long columns = 1, rows = 1;
+  double columnSpacing = 0, rowSpacing = 0;
+  Vec3 normal{0, 0, 1};
+};
+// A kind the demo does not translate (text, hatch, spline, meshes, ...).
+struct DxfUnsupported {};
 
-enum class DxfGeometry { None, Line, Arc, Circle, Polyline, Ellipse, Point, Insert };
+using DxfShape = std::variant<DxfUnsupported, DxfLine, DxfPoint, DxfCircle, DxfArc, DxfEllipse, DxfPolyline,
+                              DxfInsert>;
 
 struct DxfEntity {
   std::string kind;   // the DXF entity name as in the file
   std::string handle; // hexadecimal, as in the file; may be empty
   std::string layer;
-  DxfGeometry geometry = DxfGeometry::None;
-  // Line: p[0], p[1]. Arc/Circle: p[0] centre, radius, angles in degrees.
-  // Ellipse: p[0] centre, p[1] major-axis end relative to the centre, ratio,
-  // angles = parameters in radians. Point: p[0]. Insert: p[0] insertion point.
-  double p[2][3] = {{0, 0, 0}, {0, 0, 0}};
-  double radius = 0, ratio = 1, angle1 = 0, angle2 = 0;
-  std::vector<DxfVertex> vertices; // Polyline
-  bool closed = false;             // Polyline
-  int flags = 0;                   // Polyline: the DXF flags (8 3D, 16 mesh, 64 polyface)
-  // The extrusion direction: arcs, circles and 2D polylines lie in the plane
-  // of this normal, their coordinates given in its object coordinate system.
-  double extrusion[3] = {0, 0, 1};
-  // Insert
-  std::string block;
-  double scale[3] = {1, 1, 1};
-  double rotation = 0; // degrees
-  int columns = 1, rows = 1;
-  double columnSpacing = 0, rowSpacing = 0;
+  long line = 0; // where the entity starts in the file
+  DxfShape shape;
 };
 
 struct DxfBlock {
-  std::string name;
-  double base[3] = {0, 0, 0};
+  std::string name; // as the file spells it
+  Vec3 base;
   std::vector<DxfEntity> entities;
 };
 
 struct DxfDrawing {
-  std::vector<DxfEntity> modelSpace;
-  std::map<std::string, DxfBlock> blocks;
+  std::map<std::string, DxfBlock> blocks; // by the name in upper case
+  std::vector<std::string> notes;         // what the reader set aside, for the trace
+
+  // The block of that name in any case, or null.
+  const DxfBlock* FindBlock(const std::string& name) const;
 };
 
-// Reads path into drawing; false with a message when the file cannot be read.
-bool ReadDxfDrawing(const std::string& path, DxfDrawing& drawing, std::string& error);
+// Receives each model-space entity as soon as it is complete.
+class DxfEntitySink {
+public:
+  virtual void Entity(const DxfEntity& entity) = 0;
 
-// A placement: world = origin + linear * local (linear row-major 3x3).
-struct DxfTransform {
-  double linear[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-  double origin[3] = {0, 0, 0};
-
-  void Apply(const double in[3], double out[3]) const;
-  void ApplyLinear(const double in[3], double out[3]) const;
-  DxfTransform Then(const DxfTransform& outer) const; // outer applied after this
-  // The object coordinate system of a normal, by the DXF arbitrary-axis rule.
-  static DxfTransform FromExtrusion(const double normal[3]);
-  double Determinant2D() const { return linear[0][0] * linear[1][1] - linear[0][1] * linear[1][0]; }
+protected:
+  ~DxfEntitySink() = default;
 };
 
-// Visits every model-space entity, blocks expanded. Returns false with a message
-// for an INSERT of an unknown block or a block that inserts itself (directly or
-// through others); the entities visited before that stay visited.
-bool ForEachPlaced(const DxfDrawing& drawing,
-                   const std::function<void(const DxfEntity&, const DxfTransform&)>& visit,
-                   std::string& error);
+// Reads path into drawing, handing the model space to sink. Raises
+// DxfInputError for a file that cannot be opened, is not a regular file, or is
+// not a text DXF drawing within the budgets; the entities handed on before
+// stay handed on. Errors of the sink pass through.
+void ReadDxfDrawing(const std::string& path, const DemoBudgets& budgets, DxfDrawing& drawing,
+                    DxfEntitySink& sink);
 
 } // namespace xlator_demo

@@ -1,0 +1,57 @@
+// EntityTranslator.h - one placed entity at a time: geometry, body, trace line, collectors.
+//
+// Every placed entity gets an ordinal and one trace line headed
+// "(i<ordinal>)(k<handle>) KIND layer L" (a selector names entities by both):
+// a translated one its body and the dump of each curve with its length, each
+// curve measured once; a kind the demo does not translate "not translated"; a
+// refused one the modeler's reason, its curves kept for inspection. Curves
+// become one wire body per entity (XlatorCreateBody), points point bodies, all
+// in the translator's own factory, which lives as long as the translator.
+#pragma once
+#include <string>
+
+#include "DemoOptions.h"
+#include "DemoSummary.h"
+#include "DxfGeometry.h"
+#include "DxfPlacement.h"
+#include "GYRGeoFactory.h"
+#include "GYRTopData.h"
+#include "GYRXlatorTools.h"
+
+namespace xlator_demo {
+
+class EntityTranslator : public DxfPlacementSink {
+public:
+  EntityTranslator(const DemoOptions& options, GYRXlatorTrace& trace, DemoSummary& summary);
+
+  void Placed(const DxfEntity& entity, const DxfTransform& t) override;
+  void Refused(const DxfEntity& insert, const std::string& reason) override;
+
+  // The bodies made, and the curves of refused entities, for the native files.
+  const GYRXlatorSaveQ7Collector& Bodies() const { return _bodies; }
+  const GYRXlatorSaveQ7Collector& RefusedCurves() const { return _refused; }
+  // One paragraph per refused entity, for the text file.
+  const GYRUnicodeString& RefusedText() const { return _refusedText; }
+
+private:
+  void Head(const DxfEntity& entity, GYRUnicodeString& line);
+  bool Selected(const DxfEntity& entity);
+  void TranslateCurves(const DxfEntity& entity, DxfModelerGeometry& geometry, GYRUnicodeString& line);
+  void TranslatePoint(const DxfEntity& entity, GYRPoint* point, GYRUnicodeString& line);
+  void Refuse(const DxfEntity& entity, const std::vector<GYRCurve*>& curves, GYRUnicodeString& line);
+  void Made(const DxfEntity& entity, GYRBody* body, GYRUnicodeString& line);
+
+  const DemoOptions& _options;
+  GYRXlatorTrace& _trace;
+  DemoSummary& _summary;
+  GYRGeoFactory _factory;
+  GYRTopData _topData;
+  XlatorDecodeData _decode;
+  GYRUnicodeString _head; // "(i<n>)(k<handle>) KIND" of the entity being translated
+  int _ordinal = 0;
+  GYRXlatorSaveQ7Collector _bodies;
+  GYRXlatorSaveQ7Collector _refused;
+  GYRUnicodeString _refusedText;
+};
+
+} // namespace xlator_demo
