@@ -35,8 +35,8 @@ std::string SaveText(const std::string& name, const std::string& directory, cons
   const std::string prefix = std::string(kPrefix) + "_";
   XlatorSaveQ7Text(name.c_str(), prefix.c_str(), directory.c_str(), text);
   const char* record = GYRCX_NRVD::GetRecordDirectory();
-  return std::string(record ? record : directory.c_str()) + "/" + prefix + name + "_" + std::to_string(++saves) +
-         ".txt";
+  return std::string(record ? record : directory.c_str()) + "/" + prefix + name + "_" +
+         std::to_string(++saves) + ".txt";
 }
 
 bool HasGeometry(const GYRXlatorSaveQ7Collector& collector) {

@@ -216,7 +216,8 @@ void CheckValue(int code, const std::string& value, long line) {
   const long long number = std::strtoll(value.c_str(), nullptr, 10);
   const bool fits = errno == 0 && (type == ValueType::Integer64 || (number >= INT_MIN && number <= INT_MAX));
   if (!fits)
-    throw DxfInputError(At(line) + Shown(value) + " is beyond the range of group code " + std::to_string(code));
+    throw DxfInputError(At(line) + Shown(value) + " is beyond the range of group code " +
+                        std::to_string(code));
 }
 
 // The group code of a line (blanks around it, as dxflib strips them), 0 to 1071.
@@ -231,15 +232,18 @@ int GroupCode(std::string text, long line) {
   return std::atoi(code.c_str());
 }
 
-// Half a unit of the last digit the text writes: how precisely the file gives the value.
+// Half a unit of the last digit the text writes: how precisely the file gives
+// the value. A value written as an integer is taken as exact: writers drop
+// the fraction of a whole number (270.0 is written "270").
 double HalfUnit(const std::string& text) {
   const std::size_t exponentAt = text.find_first_of("eE");
+  if (exponentAt == std::string::npos && text.find('.') == std::string::npos) return 0;
   const std::string mantissa = text.substr(0, exponentAt);
   const std::size_t point = mantissa.find('.');
   long decimals = 0;
   if (point != std::string::npos)
-    for (std::size_t i = point + 1; i < mantissa.size() && std::isdigit(static_cast<unsigned char>(mantissa[i]));
-         ++i)
+    for (std::size_t i = point + 1;
+         i < mantissa.size() && std::isdigit(static_cast<unsigned char>(mantissa[i])); ++i)
       ++decimals;
   if (exponentAt != std::string::npos) decimals -= std::atol(text.c_str() + exponentAt + 1);
   return 0.5 * std::pow(10.0, -static_cast<double>(decimals));
@@ -265,10 +269,10 @@ public:
 struct EntityRecord {
   DxfEntity entity;
   bool paperSpace = false;
-  int vertexFlags = 0;       // VERTEX: group 70
+  int vertexFlags = 0;        // VERTEX: group 70
   long declaredVertices = -1; // LWPOLYLINE: group 90, -1 before it
   long vertexGroups = 0;      // LWPOLYLINE: groups 10 read
-  double precision = std::numeric_limits<double>::infinity(); // ARC, ELLIPSE: of the sweep's ends
+  double precision = 0;       // ARC, ELLIPSE: of the sweep, from the precision of its two ends
 };
 
 // Hands every pair to dxflib's own processing, after checking what dxflib
@@ -308,7 +312,8 @@ public:
 
   [[noreturn]] void Ended(long line) const {
     std::string where;
-    if (_pending) where = " (inside " + _pending->entity.kind + " of line " + std::to_string(_pending->entity.line) + ")";
+    if (_pending)
+      where = " (inside " + _pending->entity.kind + " of line " + std::to_string(_pending->entity.line) + ")";
     throw DxfInputError(At(line) + "the file ends before its EOF marker" + where);
   }
 
@@ -324,20 +329,31 @@ public:
   }
   void addEllipse(const DL_EllipseData& d) override {
     if (!_finishing) return;
-    Set(DxfEllipse{{d.cx, d.cy, d.cz}, {d.mx, d.my, d.mz}, d.ratio, d.angle1, d.angle2, Precision(),
+    Set(DxfEllipse{{d.cx, d.cy, d.cz},
+                   {d.mx, d.my, d.mz},
+                   d.ratio,
+                   d.angle1,
+                   d.angle2,
+                   Precision(),
                    Normal(getExtrusion())});
   }
   void addInsert(const DL_InsertData& d) override {
-    Set(DxfInsert{d.name, {d.ipx, d.ipy, d.ipz}, {d.sx, d.sy, d.sz}, d.angle, std::max(1, d.cols),
-                  std::max(1, d.rows), d.colSp, d.rowSp, Normal(getExtrusion())});
+    Set(DxfInsert{d.name,
+                  {d.ipx, d.ipy, d.ipz},
+                  {d.sx, d.sy, d.sz},
+                  d.angle,
+                  std::max(1, d.cols),
+                  std::max(1, d.rows),
+                  d.colSp,
+                  d.rowSp,
+                  Normal(getExtrusion())});
   }
   void addPolyline(const DL_PolylineData& d) override;
   void addVertex(const DL_VertexData& d) override;
   void addBlock(const DL_BlockData& d) override;
 
 private:
-  // Of the sweep's ends as written; 0 when the file left both out.
-  double Precision() const { return std::isfinite(_finishing->precision) ? _finishing->precision : 0.0; }
+  double Precision() const { return _finishing->precision; }
 
   template <class Shape>
   void Set(Shape shape) {
@@ -364,7 +380,7 @@ private:
   std::istream _pairStream{&_pairBuffer};
   bool _started = false, _done = false;
   std::string _section;
-  bool _sectionName = false; // the next group 2 names the section
+  bool _sectionName = false;  // the next group 2 names the section
   DxfBlock* _block = nullptr; // the block whose entities are being read
   std::optional<EntityRecord> _pending, _finishing;
   std::optional<EntityRecord> _polyline; // an old-style POLYLINE until its SEQEND
@@ -439,7 +455,7 @@ void Reader::Take(long line, int code, const std::string& value) {
   const std::string& kind = r.entity.kind;
   if (kind == "VERTEX" && code == 70) r.vertexFlags = std::atoi(value.c_str());
   if ((kind == "ARC" && (code == 50 || code == 51)) || (kind == "ELLIPSE" && (code == 41 || code == 42)))
-    r.precision = std::min(r.precision, HalfUnit(value));
+    r.precision += HalfUnit(value);
   RecordCount(line, code, value);
 }
 
@@ -468,7 +484,8 @@ void Reader::RecordCount(long line, int code, const std::string& value) {
   if (code == 10 && ++r.vertexGroups > r.declaredVertices)
     throw DxfInputError(At(line) + what + " has more vertices than its count (group 90) declares");
   if (code != 10 && r.vertexGroups == 0)
-    throw DxfInputError(At(line) + "group code " + std::to_string(code) + " before the first vertex of " + what);
+    throw DxfInputError(At(line) + "group code " + std::to_string(code) + " before the first vertex of " +
+                        what);
 }
 
 void Reader::addPolyline(const DL_PolylineData& d) {
@@ -502,7 +519,8 @@ void Reader::addVertex(const DL_VertexData& d) {
   }
   // A spline frame control vertex (16) is not on the curve.
   if (_finishing->entity.kind != "VERTEX" || !_polyline || (_finishing->vertexFlags & 16)) return;
-  if (auto* polyline = std::get_if<DxfPolyline>(&_polyline->entity.shape)) polyline->vertices.push_back(vertex);
+  if (auto* polyline = std::get_if<DxfPolyline>(&_polyline->entity.shape))
+    polyline->vertices.push_back(vertex);
 }
 
 void Reader::addBlock(const DL_BlockData& d) {

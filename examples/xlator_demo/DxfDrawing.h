@@ -20,8 +20,8 @@
 #include <variant>
 #include <vector>
 
-#include "DemoOptions.h"
 #include "DemoMath.h"
+#include "DemoOptions.h"
 
 namespace xlator_demo {
 
@@ -46,7 +46,7 @@ struct DxfCircle {
 };
 // As a circle; the sweep runs counter-clockwise from startDeg to endDeg, modulo
 // a full turn; ends that agree within precisionDeg (half a unit of the last
-// digit the file wrote) make a full circle.
+// digit the file wrote of each) make a full circle.
 struct DxfArc {
   Vec3 centre;
   double radius = 0, startDeg = 0, endDeg = 0, precisionDeg = 0;
@@ -90,8 +90,8 @@ struct DxfInsert {
 // A kind the demo does not translate (text, hatch, spline, meshes, ...).
 struct DxfUnsupported {};
 
-using DxfShape = std::variant<DxfUnsupported, DxfLine, DxfPoint, DxfCircle, DxfArc, DxfEllipse, DxfPolyline,
-                              DxfInsert>;
+using DxfShape =
+    std::variant<DxfUnsupported, DxfLine, DxfPoint, DxfCircle, DxfArc, DxfEllipse, DxfPolyline, DxfInsert>;
 
 struct DxfEntity {
   std::string kind;   // the DXF entity name as in the file

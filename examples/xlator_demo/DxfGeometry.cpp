@@ -72,9 +72,8 @@ struct Maker {
 
   template <class Make>
   void AddCurve(Make make) {
-    out.curves.push_back(Guarded(make, [this](const std::string& text) {
-      out.refusals += " [segment refused: " + text + "]";
-    }));
+    out.curves.push_back(Guarded(
+        make, [this](const std::string& text) { out.refusals += " [segment refused: " + text + "]"; }));
   }
   void AddConic(const Conic& conic, const DxfTransform& placement) {
     AddCurve([&] { return MakeConic(factory, conic, placement); });
@@ -139,7 +138,8 @@ struct Maker {
       const Vec3 a = at(va), b = at(polyline.vertices[(i + 1) % n]);
       if (a == b) continue;
       if (va.bulge == 0 || space)
-        AddCurve([&] { return factory.CreateLine(ToPoint(placement.Apply(a)), ToPoint(placement.Apply(b))); });
+        AddCurve(
+            [&] { return factory.CreateLine(ToPoint(placement.Apply(a)), ToPoint(placement.Apply(b))); });
       else
         AddConic(BulgeArc(a, b, va.bulge), placement);
     }

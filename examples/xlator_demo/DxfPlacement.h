@@ -14,8 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "DemoOptions.h"
 #include "DemoMath.h"
+#include "DemoOptions.h"
 #include "DxfDrawing.h"
 
 namespace xlator_demo {

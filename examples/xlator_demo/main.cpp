@@ -39,9 +39,9 @@ struct ValueOption {
   const char* variable;
 };
 const ValueOption kValueOptions[] = {
-    {"--tolerance", "XLATOR_DEMO_TOLERANCE"},   {"--select", "XLATOR_DEMO_SELECT"},
-    {"--trace-dir", "GYRTraceDir"},             {"--max-placed", "XLATOR_DEMO_MAX_PLACED"},
-    {"--max-depth", "XLATOR_DEMO_MAX_DEPTH"},   {"--max-vertices", "XLATOR_DEMO_MAX_VERTICES"},
+    {"--tolerance", "XLATOR_DEMO_TOLERANCE"}, {"--select", "XLATOR_DEMO_SELECT"},
+    {"--trace-dir", "GYRTraceDir"},           {"--max-placed", "XLATOR_DEMO_MAX_PLACED"},
+    {"--max-depth", "XLATOR_DEMO_MAX_DEPTH"}, {"--max-vertices", "XLATOR_DEMO_MAX_VERTICES"},
 };
 
 struct Input {
@@ -135,7 +135,8 @@ bool ReadVariables(GYRXlatorToolsEnvs& variables, VariableValues& v, DemoOptions
   variables.AddInt("XLATOR_DEMO_SAVE", 1, &v.save, "geometry saved");
   variables.AddInt("XLATOR_DEMO_MAX_PLACED", static_cast<int>(defaults.maxPlaced), &v.placed,
                    "placed entities per input");
-  variables.AddInt("XLATOR_DEMO_MAX_DEPTH", static_cast<int>(defaults.maxDepth), &v.depth, "block nesting depth");
+  variables.AddInt("XLATOR_DEMO_MAX_DEPTH", static_cast<int>(defaults.maxDepth), &v.depth,
+                   "block nesting depth");
   variables.AddInt("XLATOR_DEMO_MAX_VERTICES", static_cast<int>(defaults.maxVertices), &v.vertices,
                    "vertices per entity");
   variables.Active(0);
@@ -145,7 +146,8 @@ bool ReadVariables(GYRXlatorToolsEnvs& variables, VariableValues& v, DemoOptions
   const char* tolerance = v.tolerance;
   char* end = nullptr;
   options.tolerance = std::strtod(tolerance ? tolerance : "", &end);
-  if (!tolerance || end == tolerance || *end || !(options.tolerance > 0) || !std::isfinite(options.tolerance)) {
+  if (!tolerance || end == tolerance || *end || !(options.tolerance > 0) ||
+      !std::isfinite(options.tolerance)) {
     std::fprintf(stderr, "xlator_demo: the tolerance must be a positive number\n");
     return false;
   }
@@ -196,9 +198,9 @@ void PrintLine(const DemoSummary& summary) {
   for (int m = 0; m < 4; ++m)
     for (const auto& entry : *maps[m])
       counts[m] += entry.second;
-  std::printf("%s: read %ld, translated %ld, refused %ld, skipped %ld, bodies %ld%s%s\n", summary.input.c_str(),
-              counts[0], counts[1], counts[2], counts[3], summary.bodies, summary.error.empty() ? "" : ", error: ",
-              summary.error.c_str());
+  std::printf("%s: read %ld, translated %ld, refused %ld, skipped %ld, bodies %ld%s%s\n",
+              summary.input.c_str(), counts[0], counts[1], counts[2], counts[3], summary.bodies,
+              summary.error.empty() ? "" : ", error: ", summary.error.c_str());
 }
 
 } // namespace

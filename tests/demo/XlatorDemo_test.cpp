@@ -7,124 +7,21 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include "GYRTestSupport.h"
+#include "XlatorDemoTestSupport.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-// The fields of one JSON line of --json: flat objects of numbers, strings and numbers.
-struct Line {
-  std::map<std::string, std::map<std::string, double>> objects;
-  std::map<std::string, std::string> strings;
-  std::map<std::string, double> numbers;
-};
-
-std::string ReadString(const std::string& s, std::size_t& i) {
-  std::string out;
-  for (++i; s[i] != '"'; ++i) {
-    if (s[i] == '\\') ++i;
-    out += s[i];
-  }
-  ++i;
-  return out;
-}
-
-Line ParseLine(const std::string& s) {
-  Line line;
-  std::size_t i = 1;
-  while (i < s.size() && s[i] != '}') {
-    const std::string key = ReadString(s, i);
-    ++i; // ':'
-    if (s[i] == '{') {
-      auto& object = line.objects[key];
-      ++i;
-      while (s[i] != '}') {
-        const std::string name = ReadString(s, i);
-        ++i;
-        std::size_t used = 0;
-        object[name] = std::stod(s.substr(i), &used);
-        i += used;
-        if (s[i] == ',') ++i;
-      }
-      ++i;
-    } else if (s[i] == '"') {
-      line.strings[key] = ReadString(s, i);
-    } else if (s[i] == '[') {
-      i = s.find(']', i) + 1;
-    } else {
-      std::size_t used = 0;
-      line.numbers[key] = std::stod(s.substr(i), &used);
-      i += used;
-    }
-    if (s[i] == ',') ++i;
-  }
-  return line;
-}
-
-struct DemoRun {
-  int status = -1;
-  std::vector<Line> lines;
-  std::string out;
-};
+using namespace demotest;
 
 DemoRun RunDemo(const std::string& args, const std::string& traceDir) {
-  DemoRun run;
-  const std::string command = "GYRTraceDir='" + traceDir + "' GYRNRVDDir='" + traceDir +
-                              "' '" XLATOR_DEMO_BINARY "' --json " + args + " 2>/dev/null";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  char buffer[1 << 16];
-  while (std::fgets(buffer, sizeof buffer, pipe)) {
-    run.out += buffer;
-    run.lines.push_back(ParseLine(buffer));
-  }
-  const int status = ::pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
-
-double Count(const Line& line, const char* object, const char* kind) {
-  auto o = line.objects.find(object);
-  if (o == line.objects.end()) return 0;
-  auto k = o->second.find(kind);
-  return k == o->second.end() ? 0 : k->second;
-}
-
-// Length of the ellipse arc a cos t, b sin t between t0 and t1, by composite
-// Gauss-Legendre on many panels (far beyond 1e-9 relative for these shapes).
-double EllipseArc(double a, double b, double t0, double t1) {
-  static const double x[5] = {-0.9061798459386640, -0.5384693101056831, 0, 0.5384693101056831,
-                              0.9061798459386640};
-  static const double w[5] = {0.2369268850561891, 0.4786286704993665, 0.5688888888888889, 0.4786286704993665,
-                              0.2369268850561891};
-  const int panels = 2000;
-  const double h = (t1 - t0) / panels;
-  double sum = 0;
-  for (int p = 0; p < panels; ++p)
-    for (int k = 0; k < 5; ++k) {
-      const double t = t0 + h * (p + 0.5) + 0.5 * h * x[k];
-      sum +=
-          w[k] * 0.5 * h * std::sqrt(a * a * std::sin(t) * std::sin(t) + b * b * std::cos(t) * std::cos(t));
-    }
-  return sum;
-}
-
-// Length of a polyline segment of the given chord and bulge.
-double Bulge(double chord, double bulge) {
-  if (bulge == 0) return chord;
-  const double theta = 4 * std::atan(std::fabs(bulge));
-  return chord / (2 * std::sin(theta / 2)) * theta;
-}
-
-void ExpectLength(const Line& line, const char* kind, double expected) {
-  SCOPED_TRACE(kind);
-  EXPECT_NEAR(Count(line, "length", kind), expected, 1e-9 * expected);
+  return demotest::RunDemo(args, traceDir);
 }
 
 TEST(XlatorDemoShippedDrawing, CountsMatchTheFileWithBlocksExpanded) {
@@ -132,12 +29,12 @@ TEST(XlatorDemoShippedDrawing, CountsMatchTheFileWithBlocksExpanded) {
   const DemoRun run = RunDemo("'" XLATOR_DEMO_DATA "/sample.dxf'", dir.str());
   ASSERT_EQ(run.status, 0) << run.out;
   ASSERT_EQ(run.lines.size(), 1u);
-  const Line& line = run.lines[0];
+  const JsonLine& line = run.lines[0];
   const struct {
     const char* kind;
     double read, translated, refused, skipped;
   } cases[] = {
-      {"LINE", 5, 5, 0, 0},     {"ARC", 1, 1, 0, 0},     {"CIRCLE", 3, 3, 0, 0}, {"LWPOLYLINE", 3, 2, 1, 0},
+      {"LINE", 6, 5, 1, 0},     {"ARC", 1, 1, 0, 0},     {"CIRCLE", 3, 3, 0, 0}, {"LWPOLYLINE", 3, 3, 0, 0},
       {"POLYLINE", 1, 1, 0, 0}, {"ELLIPSE", 2, 2, 0, 0}, {"POINT", 1, 1, 0, 0},  {"TEXT", 1, 0, 0, 1},
   };
   double read = 0;
@@ -150,7 +47,7 @@ TEST(XlatorDemoShippedDrawing, CountsMatchTheFileWithBlocksExpanded) {
     read += c.read;
   }
   EXPECT_EQ(line.objects.at("read").size(), std::size(cases)) << "no other kind is read";
-  EXPECT_EQ(line.numbers.at("bodies"), 5 + 1 + 3 + 2 + 1 + 2 + 1);
+  EXPECT_EQ(line.numbers.at("bodies"), 5 + 1 + 3 + 3 + 1 + 2 + 1);
   EXPECT_EQ(line.strings.count("error"), 0u);
 }
 
@@ -158,16 +55,18 @@ TEST(XlatorDemoShippedDrawing, LengthsEqualTheClosedFormsOfTheDxfNumbers) {
   gyrtest::TempDir dir;
   const DemoRun run = RunDemo("'" XLATOR_DEMO_DATA "/sample.dxf'", dir.str());
   ASSERT_EQ(run.lines.size(), 1u);
-  const Line& line = run.lines[0];
+  const JsonLine& line = run.lines[0];
   // Three outline lines, and the block's line of length 3 inserted at scales 1 and 2.
   ExpectLength(line, "LINE", 100 + 50 + 50 + 3 * (1 + 2));
   ExpectLength(line, "ARC", 50 * kPi);
   // The hole of radius 10, and the block's circle of radius 1 at scales 1 and 2.
   ExpectLength(line, "CIRCLE", 2 * kPi * 10 + 2 * kPi * (1 + 2));
-  // The closed slot (three straight sides and a half circle on a chord of 20)
-  // and the open polyline with a clockwise bulge; the broken one is refused.
-  ExpectLength(line, "LWPOLYLINE", 20 + Bulge(20, 1) + 20 + 20 + 20 + Bulge(20, -0.5));
-  ExpectLength(line, "POLYLINE", Bulge(20, 0.25) + 20);
+  // The closed slot (three straight sides and a half circle on a chord of 20),
+  // the open polyline with a clockwise bulge, and the one whose repeated
+  // vertex gives a segment of length zero, left out of its wire; the line of
+  // length zero is refused.
+  ExpectLength(line, "LWPOLYLINE", 20 + BulgeLength(20, 1) + 20 + 20 + 20 + BulgeLength(20, -0.5) + 20);
+  ExpectLength(line, "POLYLINE", BulgeLength(20, 0.25) + 20);
   ExpectLength(line, "ELLIPSE", EllipseArc(30, 15, 0, 2 * kPi) + EllipseArc(20, 5, 0.5, 2.5));
 }
 
@@ -213,7 +112,7 @@ TEST(XlatorDemoBlocks, EachPlacementCountsAndScalesItsLength) {
   const DemoRun run = RunDemo("'" + path + "'", dir.str());
   ASSERT_EQ(run.status, 0) << run.out;
   ASSERT_EQ(run.lines.size(), 1u);
-  const Line& line = run.lines[0];
+  const JsonLine& line = run.lines[0];
   // Scales 1 and 2 give three times the block's own length; the nested insert at 3 three more.
   EXPECT_EQ(Count(line, "read", "LINE"), 3);
   EXPECT_EQ(Count(line, "read", "CIRCLE"), 3);
@@ -279,7 +178,7 @@ TEST(XlatorDemoInputs, DegenerateEntitiesAreRefusedOneByOne) {
   const std::string path = dir.file("degenerate.dxf");
   std::ofstream(path) << "0\nSECTION\n2\nENTITIES\n"
                          "0\nCIRCLE\n5\nA1\n8\n0\n10\n0.0\n20\n0.0\n30\n0.0\n40\n0.0\n"
-                         "0\nARC\n5\nA2\n8\n0\n10\nnan\n20\n0.0\n30\n0.0\n40\n1.0\n50\n0.0\n51\n90.0\n"
+                         "0\nARC\n5\nA2\n8\n0\n10\n0.0\n20\n0.0\n30\n0.0\n40\n0.0\n50\n0.0\n51\n90.0\n"
                          "0\nELLIPSE\n5\nA3\n8\n0\n10\n0.0\n20\n0.0\n30\n0.0\n11\n1.0\n21\n0.0\n31\n0.0\n"
                          "40\n0.0\n41\n0.0\n42\n6.283185307179586\n"
                          "0\nLINE\n5\nA4\n8\n0\n10\n1e308\n20\n0.0\n30\n0.0\n11\n-1e308\n21\n0.0\n31\n0.0\n"
@@ -289,14 +188,14 @@ TEST(XlatorDemoInputs, DegenerateEntitiesAreRefusedOneByOne) {
   const DemoRun run = RunDemo("'" + path + "'", dir.str());
   ASSERT_EQ(run.status, 0) << run.out;
   ASSERT_EQ(run.lines.size(), 1u);
-  const Line& line = run.lines[0];
+  const JsonLine& line = run.lines[0];
   for (const char* kind : {"CIRCLE", "ARC", "ELLIPSE", "LWPOLYLINE"}) {
     SCOPED_TRACE(kind);
     EXPECT_EQ(Count(line, "read", kind), 1);
     EXPECT_EQ(Count(line, "translated", kind) + Count(line, "refused", kind), 1);
   }
   // Zero radius, zero ratio, a closed polyline of one vertex: nothing to make.
-  for (const char* kind : {"CIRCLE", "ELLIPSE", "LWPOLYLINE"})
+  for (const char* kind : {"CIRCLE", "ARC", "ELLIPSE", "LWPOLYLINE"})
     EXPECT_EQ(Count(line, "refused", kind), 1) << kind;
   // The line whose length overflows a double is refused; the sound one is translated.
   EXPECT_EQ(Count(line, "read", "LINE"), 2);
@@ -305,8 +204,38 @@ TEST(XlatorDemoInputs, DegenerateEntitiesAreRefusedOneByOne) {
   ExpectLength(line, "LINE", 2.0);
 }
 
+// The summary kept beside this test: inputs, bodies, and per kind read,
+// translated, refused, skipped and total length (NaN for none).
+struct LibrarySummary {
+  double inputs = 0, bodies = 0;
+  std::map<std::string, std::vector<double>> kinds;
+};
+
+LibrarySummary ReadLibrarySummary(const std::string& path) {
+  LibrarySummary summary;
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    std::string kind, field;
+    std::getline(fields, kind, '\t');
+    std::vector<double> values;
+    while (std::getline(fields, field, '\t'))
+      values.push_back(field == "-" ? NAN : std::stod(field));
+    if (kind == "inputs")
+      summary.inputs = values.at(0);
+    else if (kind == "bodies")
+      summary.bodies = values.at(0);
+    else
+      summary.kinds[kind] = values;
+  }
+  return summary;
+}
+
 // The drawings of the package librecad-data, which none of us drew: every
-// entity accounted for, no error, no crash.
+// entity accounted for, no error, no crash, and the whole summary as kept
+// beside the test (counts per kind, lengths to 1e-9).
 TEST(XlatorDemoLibrary, EveryEntityOfTheLibreCadLibraryIsAccountedFor) {
   const char* library = "/usr/share/librecad/library";
   if (!std::filesystem::is_directory(library)) GTEST_SKIP() << "librecad-data is not installed";
@@ -314,18 +243,42 @@ TEST(XlatorDemoLibrary, EveryEntityOfTheLibreCadLibraryIsAccountedFor) {
   const DemoRun run = RunDemo(std::string("--no-save '") + library + "'", dir.str());
   EXPECT_EQ(run.status, 0);
   EXPECT_GT(run.lines.size(), 1000u);
-  double entities = 0;
-  for (const Line& line : run.lines) {
+  double entities = 0, bodies = 0;
+  std::map<std::string, std::vector<double>> totals;
+  for (const JsonLine& line : run.lines) {
     SCOPED_TRACE(line.strings.at("input"));
     EXPECT_EQ(line.strings.count("error"), 0u);
+    bodies += line.numbers.at("bodies");
     for (const auto& [kind, read] : line.objects.at("read")) {
       EXPECT_EQ(read, Count(line, "translated", kind.c_str()) + Count(line, "refused", kind.c_str()) +
                           Count(line, "skipped", kind.c_str()))
           << kind;
       entities += read;
+      std::vector<double>& total = totals[kind];
+      total.resize(5, 0.0);
+      const char* objects[] = {"read", "translated", "refused", "skipped", "length"};
+      for (int i = 0; i < 5; ++i)
+        total[static_cast<std::size_t>(i)] += Count(line, objects[i], kind);
     }
   }
   EXPECT_GT(entities, 50000);
+
+  const LibrarySummary expected = ReadLibrarySummary(XLATOR_DEMO_TEST_DATA "/librecad_summary.tsv");
+  EXPECT_EQ(static_cast<double>(run.lines.size()), expected.inputs);
+  EXPECT_EQ(bodies, expected.bodies);
+  EXPECT_EQ(totals.size(), expected.kinds.size());
+  for (const auto& [kind, values] : expected.kinds) {
+    SCOPED_TRACE(kind);
+    ASSERT_EQ(values.size(), 5u);
+    const std::vector<double>& got = totals[kind];
+    ASSERT_EQ(got.size(), 5u);
+    for (std::size_t i = 0; i < 4; ++i)
+      EXPECT_EQ(got[i], values[i]) << "count " << i;
+    if (std::isnan(values[4]))
+      EXPECT_EQ(got[4], 0.0);
+    else
+      EXPECT_NEAR(got[4], values[4], 1e-9 * values[4]);
+  }
 }
 
 } // namespace
