@@ -233,11 +233,12 @@ int GroupCode(std::string text, long line) {
 }
 
 // Half a unit of the last digit the text writes: how precisely the file gives
-// the value. A value written as an integer is taken as exact: writers drop
-// the fraction of a whole number (270.0 is written "270").
+// the value. A zero, and a value written as an integer, are taken as exact:
+// writers drop the fraction of a whole number (270.0 is written "270").
 double HalfUnit(const std::string& text) {
   const std::size_t exponentAt = text.find_first_of("eE");
   if (exponentAt == std::string::npos && text.find('.') == std::string::npos) return 0;
+  if (std::strtod(text.c_str(), nullptr) == 0) return 0;
   const std::string mantissa = text.substr(0, exponentAt);
   const std::size_t point = mantissa.find('.');
   long decimals = 0;
