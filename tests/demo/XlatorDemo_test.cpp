@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -168,6 +169,44 @@ TEST(XlatorDemoInputs, AFolderOnATerminalShowsProgress) {
                             dir.file("in") + "' >/dev/null 2>'" + errors + "'";
   ASSERT_EQ(std::system(piped.c_str()), 0);
   EXPECT_EQ(gyrtest::ReadFile(errors), "");
+}
+
+// File names, kinds and layers are bytes: the JSON stays valid UTF-8 whatever
+// they hold (a byte outside UTF-8 is written as the Latin-1 character of its number).
+TEST(XlatorDemoInputs, TheJsonIsUtf8WhateverTheBytesOfNamesAndLayers) {
+  gyrtest::TempDir dir;
+  const std::string name = dir.file("caf\xe9 \"q\" \xc3\xa9.dxf");
+  std::ofstream(name) << Dxf("0\nLINE\n8\nL\xff\x01\n10\n0.0\n20\n0.0\n30\n0.0\n11\n1.0\n21\n0.0\n31\n0.0\n"
+                             "0\nODD\xc3\n8\n0\n");
+  const DemoRun run = RunDemo(Quoted(name), dir.str());
+  ASSERT_EQ(run.status, 0) << run.out;
+  ASSERT_EQ(run.lines.size(), 1u);
+  EXPECT_TRUE(run.lines[0].valid) << run.out;
+  EXPECT_NE(run.out.find("\"input\":\"" + dir.str() + "/caf\\u00e9 \\\"q\\\" \xc3\xa9.dxf\""),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(Count(run.lines[0], "translated", "LINE"), 1);
+  EXPECT_EQ(Count(run.lines[0], "skipped", "ODD\xc3\x83"), 1) << run.out;
+}
+
+// Inputs whose names map to the same file names get names of their own, and
+// "--" ends the options, so that a file named like an option is an input.
+TEST(XlatorDemoInputs, OutputNamesNeverCollideAndDashDashEndsTheOptions) {
+  gyrtest::TempDir dir;
+  std::filesystem::create_directories(dir.path() / "in" / "a");
+  for (const char* input : {"in/a/b.dxf", "in/a_b.dxf", "in/a_b_refused.dxf", "--json.dxf"})
+    std::ofstream(dir.file(input)) << BlockDrawing();
+  const DemoRun run = RunDemo(Quoted(dir.file("in")) + " -- " + Quoted(dir.file("--json.dxf")), dir.str());
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  ASSERT_EQ(run.lines.size(), 4u) << run.out;
+  std::set<std::string> files;
+  for (const JsonLine& line : run.lines)
+    for (const std::string& file : line.files)
+      EXPECT_TRUE(files.insert(file).second) << file << " written twice";
+  // in/a_b_refused.dxf would write where in/a/b.dxf writes its refused entities.
+  const std::vector<std::string> traces = {"a_b", "a_b_2", "a_b_refused_2", "--json"};
+  for (std::size_t i = 0; i < traces.size(); ++i)
+    EXPECT_EQ(run.lines[i].files.at(0), dir.file("xlator_demo_" + traces[i] + ".trace")) << i;
 }
 
 // Entities whose numbers the modeler cannot take: each is refused (or, for
