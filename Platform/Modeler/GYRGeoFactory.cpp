@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "GYRModelerBuilder.h"
 
@@ -242,13 +243,79 @@ GYRFace* GYRGeoFactory::CreateFace(GYRSurface* surface, const GYRSurLimits* limi
 
 // ------------------------------------------------------------------ bookkeeping
 
+namespace {
+
+// Linear probing over a power-of-two table: a key's home slot is its hash
+// masked. Both tables use these with their own slot kinds. Tags are handed
+// out in sequence and objects are allocated mostly in sequence: keys taken
+// nearly as they are put neighbours in neighbouring slots, so that making
+// and finding objects in order stays within a few cache lines.
+constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+
+std::size_t HashOf(const GYRGeometry* object) {
+  return static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(object) >> 4);
+}
+std::size_t HashOf(unsigned int tag) {
+  return tag;
+}
+const GYRGeometry* KeyOf(const GYRGeometry* slot) {
+  return slot;
+}
+unsigned int KeyOf(const std::pair<unsigned int, GYRGeometry*>& slot) {
+  return slot.first;
+}
+bool IsFree(const GYRGeometry* slot) {
+  return slot == nullptr;
+}
+bool IsFree(const std::pair<unsigned int, GYRGeometry*>& slot) {
+  return slot.first == 0;
+}
+
+// The slot holding key, or kNoSlot.
+template <class Slot, class Key>
+std::size_t Find(const GYRVector<Slot>& table, Key key) {
+  if (table.empty()) return kNoSlot;
+  const std::size_t mask = table.size() - 1;
+  for (std::size_t i = HashOf(key) & mask;; i = (i + 1) & mask) {
+    if (IsFree(table[i])) return kNoSlot;
+    if (KeyOf(table[i]) == key) return i;
+  }
+}
+
+// Puts slot (its key absent) into a table with room.
+template <class Slot>
+void Insert(GYRVector<Slot>& table, const Slot& slot) {
+  const std::size_t mask = table.size() - 1;
+  std::size_t i = HashOf(KeyOf(slot)) & mask;
+  while (!IsFree(table[i]))
+    i = (i + 1) & mask;
+  table[i] = slot;
+}
+
+// Empties slot i, shifting back the entries after it that probed past it, so
+// that no probe sequence is broken and no tombstone is left.
+template <class Slot>
+void EraseAt(GYRVector<Slot>& table, std::size_t i) {
+  const std::size_t mask = table.size() - 1;
+  for (std::size_t j = (i + 1) & mask; !IsFree(table[j]); j = (j + 1) & mask) {
+    const std::size_t home = HashOf(KeyOf(table[j])) & mask;
+    // table[j] stays when its home lies cyclically in (i, j].
+    const bool stays = i < j ? (home > i && home <= j) : (home > i || home <= j);
+    if (stays) continue;
+    table[i] = table[j];
+    i = j;
+  }
+  table[i] = Slot();
+}
+
+} // namespace
+
 GYRGeoFactory::~GYRGeoFactory() {
-  std::vector<GYRGeometry*> objects;
-  objects.reserve(_live.size());
-  for (auto& entry : _live)
-    objects.push_back(entry.second);
-  _live.clear();
+  GYRVector<GYRGeometry*> objects;
+  objects.swap(_byAddress);
   _byTag.clear();
+  _count = 0;
+  objects.erase(std::remove(objects.begin(), objects.end(), nullptr), objects.end());
   for (GYRGeometry* object : objects) {
     object->_factory = nullptr;
     object->_owner = nullptr;
@@ -259,7 +326,7 @@ GYRGeoFactory::~GYRGeoFactory() {
 }
 
 unsigned int GYRGeoFactory::NextTag() {
-  while (_nextTag == 0 || _byTag.count(_nextTag))
+  while (_nextTag == 0 || Find(_byTag, _nextTag) != kNoSlot)
     ++_nextTag;
   return _nextTag++;
 }
@@ -268,19 +335,32 @@ void GYRGeoFactory::SetNextTag(unsigned int tag) noexcept {
   _nextTag = tag == 0 ? 1 : tag;
 }
 
+void GYRGeoFactory::Reserve(std::size_t count) {
+  if (2 * count <= _byAddress.size()) return;
+  std::size_t size = _byAddress.empty() ? 64 : _byAddress.size();
+  while (2 * count > size)
+    size *= 2;
+  // Both grow before either changes, so that a failing allocation leaves them as they were.
+  GYRVector<GYRGeometry*> byAddress(size);
+  GYRVector<std::pair<unsigned int, GYRGeometry*>> byTag(size);
+  for (GYRGeometry* object : _byAddress)
+    if (object) Insert(byAddress, object);
+  for (const auto& slot : _byTag)
+    if (slot.first) Insert(byTag, slot);
+  _byAddress.swap(byAddress);
+  _byTag.swap(byTag);
+}
+
 void GYRGeoFactory::Register(GYRGeometry* object, GYRGeometry* owner) {
   try {
     unsigned int tag = NextTag();
-    // Room made first, growing geometrically, so that the push_back below cannot throw.
+    // Room made first, growing geometrically, so that nothing below can throw.
     if (owner && owner->_owned.size() == owner->_owned.capacity())
       owner->_owned.reserve(2 * owner->_owned.size() + 4);
-    _live.emplace(object, object);
-    try {
-      _byTag.emplace(tag, object);
-    } catch (...) {
-      _live.erase(object);
-      throw;
-    }
+    Reserve(_count + 1);
+    Insert(_byAddress, object);
+    Insert(_byTag, std::make_pair(tag, object));
+    ++_count;
     object->_tag = tag;
     object->_factory = this;
     object->_owner = owner;
@@ -292,12 +372,12 @@ void GYRGeoFactory::Register(GYRGeometry* object, GYRGeometry* owner) {
 }
 
 int GYRGeoFactory::Holds(const GYRGeometry* object) const noexcept {
-  return object && _live.count(object) ? 1 : 0;
+  return object && Find(_byAddress, object) != kNoSlot ? 1 : 0;
 }
 
 GYRGeometry* GYRGeoFactory::FindObject(unsigned int tag) const noexcept {
-  auto found = _byTag.find(tag);
-  return found == _byTag.end() ? nullptr : found->second;
+  const std::size_t slot = tag ? Find(_byTag, tag) : kNoSlot;
+  return slot == kNoSlot ? nullptr : _byTag[slot].second;
 }
 
 void GYRGeoFactory::TakeOver(const char* operation, GYRGeometry* object, GYRGeometry* newOwner) {
@@ -337,8 +417,9 @@ void GYRGeoFactory::RemoveTree(GYRGeometry* object) noexcept {
     child->_owner = nullptr;
     RemoveTree(child);
   }
-  _live.erase(object);
-  _byTag.erase(object->_tag);
+  EraseAt(_byAddress, Find(_byAddress, object));
+  EraseAt(_byTag, Find(_byTag, object->_tag));
+  --_count;
   object->_factory = nullptr;
   object->Release();
 }

@@ -20,14 +20,16 @@
 // A factory is used by one thread at a time; operators and objects must not
 // outlive it.
 #pragma once
-#include <unordered_map>
-#include <unordered_set>
+#include <cstddef>
+#include <utility>
+#include <vector>
 
 #include "GYRBSplineCurve.h"
 #include "GYRBSplineFit.h"
 #include "GYRBody.h"
 #include "GYRCircle.h"
 #include "GYRContainer.h"
+#include "GYRContainerAllocator.h"
 #include "GYRCylinder.h"
 #include "GYREdge.h"
 #include "GYREllipse.h"
@@ -152,7 +154,7 @@ public:
   void Remove(GYRGeometry* object, int mode) override;
 
   // Objects held (made and not removed), parts of bodies included.
-  int LiveObjectCount() const noexcept { return static_cast<int>(_live.size()); }
+  int LiveObjectCount() const noexcept { return static_cast<int>(_count); }
   // Nonzero when the factory holds the object (compared by address, never dereferenced).
   int Holds(const GYRGeometry* object) const noexcept;
   // The object with that tag, or null.
@@ -178,9 +180,16 @@ private:
   void Free(GYRGeometry* object, GYRGeometry* owner) noexcept;
   void RemoveTree(GYRGeometry* object) noexcept;
   unsigned int NextTag();
+  // The two open-addressing tables below, grown (doubling) before an insertion
+  // could fill more than half of them.
+  void Reserve(std::size_t count);
 
-  GYRHashMap<const GYRGeometry*, GYRGeometry*> _live;
-  GYRHashMap<unsigned int, GYRGeometry*> _byTag;
+  // The objects held, by address and by tag: open addressing with linear
+  // probing, so that registering, finding and removing touch one contiguous
+  // array (a null address and tag 0 mark a free slot). Both have _count entries.
+  GYRVector<GYRGeometry*> _byAddress;
+  GYRVector<std::pair<unsigned int, GYRGeometry*>> _byTag;
+  std::size_t _count = 0;
   unsigned int _nextTag = 1;
 };
 

@@ -72,6 +72,7 @@ void Translate(const std::string& path, const std::string& name, const DemoOptio
   } catch (const DxfInputError& e) {
     error = e.what();
   }
+  translator.FlushTrace();
   for (const std::string& note : drawing.notes)
     Trace(trace, note);
   if (options.save)

@@ -208,7 +208,9 @@ void CheckValue(int code, const std::string& value, long line) {
                         " (group code " + std::to_string(code) + ")");
   errno = 0;
   if (type == ValueType::Real) {
-    if (!std::isfinite(std::strtod(value.c_str(), nullptr)))
+    // Only an exponent or a long mantissa can go beyond a double.
+    if ((value.find_first_of("eE") != std::string::npos || value.size() > 300) &&
+        !std::isfinite(std::strtod(value.c_str(), nullptr)))
       throw DxfInputError(At(line) + Shown(value) + " is beyond the range of a double (group code " +
                           std::to_string(code) + ")");
     return;
@@ -220,16 +222,24 @@ void CheckValue(int code, const std::string& value, long line) {
                         std::to_string(code));
 }
 
-// The group code of a line (blanks around it, as dxflib strips them), 0 to 1071.
-int GroupCode(std::string text, long line) {
-  char* stripped = text.data();
-  DL_Dxf::stripWhiteSpace(&stripped, true);
-  const std::string code(stripped);
-  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-  if (code.empty() || code.size() > 4 || !std::all_of(code.begin(), code.end(), digit) ||
-      std::atol(code.c_str()) > kMaxGroupCode)
-    throw DxfInputError(At(line) + Shown(code) + " is not a DXF group code");
-  return std::atoi(code.c_str());
+// The group code of a line, 0 to 1071, with blanks around it and line ends
+// after it stripped as dxflib strips a group code line.
+int GroupCode(const std::string& text, long line) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  std::size_t from = 0, to = text.size();
+  while (from < to && (text[from] == ' ' || text[from] == '\t'))
+    ++from;
+  while (to > from && blank(text[to - 1]))
+    --to;
+  int code = 0;
+  for (std::size_t i = from; i < to; ++i) {
+    if (text[i] < '0' || text[i] > '9' || to - from > 4)
+      throw DxfInputError(At(line) + Shown(text) + " is not a DXF group code");
+    code = 10 * code + (text[i] - '0');
+  }
+  if (from == to || code > kMaxGroupCode)
+    throw DxfInputError(At(line) + Shown(text) + " is not a DXF group code");
+  return code;
 }
 
 // Half a unit of the last digit the text writes: how precisely the file gives
@@ -289,12 +299,11 @@ public:
     _dxf.in(empty, this);
   }
 
-  // The pair of code and value from the lines codeText and valueText, value
-  // being the value as dxflib strips it.
-  void Pair(long line, int code, const std::string& codeText, const std::string& valueText,
-            const std::string& value) {
+  // The pair of code and value from the lines codeText and value (its line
+  // end stripped, as dxflib strips a value line).
+  void Pair(long line, int code, const std::string& codeText, const std::string& value) {
     CheckValue(code, value, line);
-    _pairText.assign(codeText).append("\n").append(valueText).append("\n");
+    _pairText.assign(codeText).append("\n").append(value).append("\n");
     if (!_started) {
       if (code == 999) return;
       if (code != 0 || value != "SECTION")
@@ -468,25 +477,25 @@ void Reader::RecordCount(long line, int code, const std::string& value) {
   const std::string& kind = r.entity.kind;
   const bool count = (kind == "LWPOLYLINE" && code == 90) || (kind == "SPLINE" && code >= 72 && code <= 74) ||
                      (kind == "LEADER" && code == 76);
-  const std::string what = kind + " of line " + std::to_string(r.entity.line);
+  const auto what = [&r] { return r.entity.kind + " of line " + std::to_string(r.entity.line); };
   if (count) {
     const long declared = std::atol(value.c_str());
     if (declared > _budgets.maxVertices)
-      throw DxfInputError(At(line) + what + " declares " + std::to_string(declared) + " items, more than " +
+      throw DxfInputError(At(line) + what() + " declares " + std::to_string(declared) + " items, more than " +
                           std::to_string(_budgets.maxVertices) + " (XLATOR_DEMO_MAX_VERTICES)");
     if (kind != "LWPOLYLINE") return;
-    if (r.declaredVertices >= 0) throw DxfInputError(At(line) + what + " declares its vertex count twice");
+    if (r.declaredVertices >= 0) throw DxfInputError(At(line) + what() + " declares its vertex count twice");
     r.declaredVertices = std::max(0L, declared);
     return;
   }
   if (kind != "LWPOLYLINE" || (code != 10 && code != 20 && code != 30 && code != 42)) return;
   if (code == 10 && r.declaredVertices < 0)
-    throw DxfInputError(At(line) + what + " has a vertex before its vertex count (group 90)");
+    throw DxfInputError(At(line) + what() + " has a vertex before its vertex count (group 90)");
   if (code == 10 && ++r.vertexGroups > r.declaredVertices)
-    throw DxfInputError(At(line) + what + " has more vertices than its count (group 90) declares");
+    throw DxfInputError(At(line) + what() + " has more vertices than its count (group 90) declares");
   if (code != 10 && r.vertexGroups == 0)
     throw DxfInputError(At(line) + "group code " + std::to_string(code) + " before the first vertex of " +
-                        what);
+                        what());
 }
 
 void Reader::addPolyline(const DL_PolylineData& d) {
@@ -556,18 +565,16 @@ void ReadDxfDrawing(const std::string& path, const DemoBudgets& budgets, DxfDraw
   OpenFile file(path);
   LineReader lines(file.Fd());
   Reader reader(budgets, drawing, sink);
-  std::string codeLine, value, stripped;
+  std::string codeLine, value;
   while (!reader.Done()) {
     if (!lines.Next(codeLine)) reader.Ended(lines.Number());
     const long codeAt = lines.Number();
     const int code = GroupCode(codeLine, codeAt);
     if (!lines.Next(value))
       throw DxfInputError(At(codeAt) + "group code " + std::to_string(code) + " has no value: the file ends");
-    stripped = value;
-    char* text = stripped.data();
-    DL_Dxf::stripWhiteSpace(&text, false);
-    stripped.resize(std::strlen(text));
-    reader.Pair(lines.Number(), code, codeLine, value, stripped);
+    while (!value.empty() && (value.back() == '\r' || value.back() == '\n'))
+      value.pop_back();
+    reader.Pair(lines.Number(), code, codeLine, value);
   }
 }
 

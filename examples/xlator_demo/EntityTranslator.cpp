@@ -13,6 +13,9 @@
 namespace xlator_demo {
 namespace {
 
+// The trace text gathered before it is printed: the same bytes, far fewer writes.
+constexpr std::size_t kTraceBatch = 1 << 16;
+
 GYRUINTPTR Handle(const DxfEntity& entity) {
   return std::strtoull(entity.handle.c_str(), nullptr, 16);
 }
@@ -58,6 +61,22 @@ EntityTranslator::EntityTranslator(const DemoOptions& options, GYRXlatorTrace& t
     : _options(options), _trace(trace), _summary(summary) {
   _topData.SetRelativeTolerance(options.tolerance);
   Init_XlatorDecodeData(_decode);
+  _out.Reserve(kTraceBatch + 4096);
+}
+
+EntityTranslator::~EntityTranslator() {
+  FlushTrace();
+}
+
+void EntityTranslator::Print(const GYRUnicodeString& lines) {
+  _out.Append(lines);
+  if (_out.GetLengthInByte() >= static_cast<int>(kTraceBatch)) FlushTrace();
+}
+
+void EntityTranslator::FlushTrace() {
+  if (_out.IsEmpty()) return;
+  _trace.PrintCUS(_out);
+  _out.Clear();
 }
 
 // "(i<ordinal>)(k<handle>) KIND" into _head, then " layer L" on the line.
@@ -79,7 +98,7 @@ void EntityTranslator::Placed(const DxfEntity& entity, const DxfTransform& t) {
   if (!geometry.translatable) {
     ++_summary.skipped[entity.kind];
     line.Append(" : not translated\n");
-    _trace.PrintCUS(line);
+    Print(line);
     return;
   }
   line.Append(geometry.refusals.c_str());
@@ -94,7 +113,7 @@ void EntityTranslator::Refused(const DxfEntity& insert, const std::string& reaso
   Head(insert, line);
   ++_summary.refused[insert.kind];
   AddStr(line, " : refused, %s\n", reason.c_str());
-  _trace.PrintCUS(line);
+  Print(line);
   AddStr(_refusedText, "%s handle %s layer %s: %s\n", insert.kind.c_str(), insert.handle.c_str(),
          insert.layer.c_str(), reason.c_str());
 }
@@ -114,13 +133,16 @@ void EntityTranslator::TranslateCurves(const DxfEntity& entity, DxfModelerGeomet
   GYRListPtrGYRCurve list;
   for (GYRCurve* curve : curves)
     list.Append(curve);
-  // The hook line of the body factory belongs to the full dump of a selected entity.
+  // The hook line of the body factory belongs to the full dump of a selected
+  // entity, after the lines before it.
   const bool full = Selected(entity);
+  if (full) FlushTrace();
   GYRBody* body = nullptr;
   if (!curves.empty())
     XlatorCreateBody(&_factory, &_topData, list, body, full ? &_trace : nullptr, _head.ConvertToChar());
   if (!body) {
     Refuse(entity, curves, line);
+    Done(nullptr, curves, nullptr);
     return;
   }
   std::vector<double> lengths;
@@ -133,39 +155,54 @@ void EntityTranslator::TranslateCurves(const DxfEntity& entity, DxfModelerGeomet
   // One curve is dumped on the entity's own line, several on a line each.
   if (curves.size() == 1) {
     DumpCurve(curves[0], length, full, line, " ");
-    _trace.PrintCUS(line);
+    Print(line);
+    Done(body, curves, nullptr);
     return;
   }
   AddStr(line, " %d curves L %.6f\n", static_cast<int>(curves.size()), length);
-  _trace.PrintCUS(line);
+  // The entity's lines go out in one print.
   for (std::size_t i = 0; i < curves.size(); ++i) {
-    GYRUnicodeString dump("   ");
-    AddStrArr(static_cast<int>(i + 1), dump);
-    DumpCurve(curves[i], lengths[i], full, dump, " ");
-    _trace.PrintCUS(dump);
+    line.Append("   ");
+    AddStrArr(static_cast<int>(i + 1), line);
+    DumpCurve(curves[i], lengths[i], full, line, " ");
   }
+  Print(line);
+  Done(body, curves, nullptr);
 }
 
 void EntityTranslator::TranslatePoint(const DxfEntity& entity, GYRPoint* point, GYRUnicodeString& line) {
   GYRBody* body = nullptr;
+  const bool full = Selected(entity);
+  if (full) FlushTrace();
   if (point)
-    XlatorCreateBody(&_factory, &_topData, point, body, Selected(entity) ? &_trace : nullptr,
-                     _head.ConvertToChar());
+    XlatorCreateBody(&_factory, &_topData, point, body, full ? &_trace : nullptr, _head.ConvertToChar());
   if (!body) {
     Refuse(entity, {}, line);
+    Done(nullptr, {}, point);
     return;
   }
   Made(entity, body, line);
   AddStrPoint(point->GetPoint(), line, " at ", nullptr, nullptr);
   line.Append("\n");
-  _trace.PrintCUS(line);
+  Print(line);
+  Done(body, {}, point);
 }
 
 void EntityTranslator::Made(const DxfEntity& entity, GYRBody* body, GYRUnicodeString& line) {
   ++_summary.translated[entity.kind];
   ++_summary.bodies;
-  _bodies.AppendGeom(body);
+  if (_options.save) _bodies.AppendGeom(body);
   AddStrTypTag(body, line, " body ", nullptr);
+}
+
+// What nothing will save leaves the factory at once, so that memory does not
+// grow with the drawing; the tags of later objects are the same either way.
+void EntityTranslator::Done(GYRBody* body, const std::vector<GYRCurve*>& curves, GYRPoint* point) {
+  if (_options.save) return;
+  if (body) _factory.Remove(body, 1);
+  for (GYRCurve* curve : curves)
+    if (curve) _factory.Remove(curve, 1);
+  if (point) _factory.Remove(point, 1);
 }
 
 void EntityTranslator::Refuse(const DxfEntity& entity, const std::vector<GYRCurve*>& curves,
@@ -173,16 +210,18 @@ void EntityTranslator::Refuse(const DxfEntity& entity, const std::vector<GYRCurv
   ++_summary.refused[entity.kind];
   const int count = static_cast<int>(curves.size());
   AddStr(line, " : refused by the modeler, %d segment%s kept for inspection\n", count, count == 1 ? "" : "s");
-  _trace.PrintCUS(line);
+  Print(line);
   AddStr(_refusedText, "%s handle %s layer %s: %d segments\n", entity.kind.c_str(), entity.handle.c_str(),
          entity.layer.c_str(), count);
   for (int i = 0; i < count; ++i) {
     GYRCurve* curve = curves[static_cast<std::size_t>(i)];
-    GYRXlatorSaveQ7Elem* elem = _refused.Append(static_cast<GYRGeometry*>(curve));
-    elem->AppendField("entity", entity.kind.c_str());
-    elem->AppendField("handle", entity.handle.c_str());
-    elem->AppendField("layer", entity.layer.c_str());
-    elem->AppendLong("segment", i + 1);
+    if (_options.save) {
+      GYRXlatorSaveQ7Elem* elem = _refused.Append(static_cast<GYRGeometry*>(curve));
+      elem->AppendField("entity", entity.kind.c_str());
+      elem->AppendField("handle", entity.handle.c_str());
+      elem->AppendField("layer", entity.layer.c_str());
+      elem->AppendLong("segment", i + 1);
+    }
     GYRUnicodeString text("  segment ");
     AddStrArr(i + 1, text);
     if (curve)

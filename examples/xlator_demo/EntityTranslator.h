@@ -23,6 +23,10 @@ namespace xlator_demo {
 class EntityTranslator : public DxfPlacementSink {
 public:
   EntityTranslator(const DemoOptions& options, GYRXlatorTrace& trace, DemoSummary& summary);
+  // Prints what is still gathered.
+  ~EntityTranslator();
+  EntityTranslator(const EntityTranslator&) = delete;
+  EntityTranslator& operator=(const EntityTranslator&) = delete;
 
   void Placed(const DxfEntity& entity, const DxfTransform& t) override;
   void Refused(const DxfEntity& insert, const std::string& reason) override;
@@ -32,6 +36,9 @@ public:
   const GYRXlatorSaveQ7Collector& RefusedCurves() const { return _refused; }
   // One paragraph per refused entity, for the text file.
   const GYRUnicodeString& RefusedText() const { return _refusedText; }
+  // The entities' trace lines are gathered and printed in large pieces: this
+  // prints what is gathered, before anything else goes into the trace.
+  void FlushTrace();
 
 private:
   void Head(const DxfEntity& entity, GYRUnicodeString& line);
@@ -40,6 +47,8 @@ private:
   void TranslatePoint(const DxfEntity& entity, GYRPoint* point, GYRUnicodeString& line);
   void Refuse(const DxfEntity& entity, const std::vector<GYRCurve*>& curves, GYRUnicodeString& line);
   void Made(const DxfEntity& entity, GYRBody* body, GYRUnicodeString& line);
+  void Print(const GYRUnicodeString& lines);
+  void Done(GYRBody* body, const std::vector<GYRCurve*>& curves, GYRPoint* point);
 
   const DemoOptions& _options;
   GYRXlatorTrace& _trace;
@@ -52,6 +61,7 @@ private:
   GYRXlatorSaveQ7Collector _bodies;
   GYRXlatorSaveQ7Collector _refused;
   GYRUnicodeString _refusedText;
+  GYRUnicodeString _out; // trace lines not yet printed
 };
 
 } // namespace xlator_demo
