@@ -1,21 +1,242 @@
-// Translating a library of real DXF drawings, beside its floor: dxflib parsing
-// the same files into a creation adapter that does nothing. The translation
-// writes every trace line (one file channel per drawing) and saves nothing.
+// xlator_demo beside its floors. Generated drawings of 10^5 and 10^6 entities
+// (lines, arcs, circles, bulged polylines, a block inserted many times) are
+// translated by the demo's own binary with every trace line written and
+// nothing saved, each run a child process measured from start to exit (its
+// factory's teardown included) with its peak memory; beside it, dxflib's bare
+// parse of the same file in a child process of its own, and ezdxf reading the
+// file and measuring every curve, blocks expanded, when python3-ezdxf is there.
+// The librecad library is translated in process beside dxflib parsing it.
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 #include <dxflib/dl_creationadapter.h>
 #include <dxflib/dl_dxf.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include "DemoFiles.h"
 #include "DemoTranslator.h"
 #include "GYRXlatorToolsEnvs.h"
 
 namespace {
 
 const char* const kLibrary = "/usr/share/librecad/library";
+
+// A folder of the benchmark's own, removed at exit.
+const std::filesystem::path& WorkDir() {
+  static const struct Dir {
+    std::filesystem::path path;
+    Dir() {
+      std::string pattern = (std::filesystem::temp_directory_path() / "xlator_demo_bench-XXXXXX").string();
+      if (::mkdtemp(pattern.data())) path = pattern;
+    }
+    ~Dir() {
+      std::error_code ec;
+      if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+  } dir;
+  return dir.path;
+}
+
+// A drawing of about n model-space entities: a cycle of a line, an arc, a
+// circle, a polyline of four vertices with two bulges, and an INSERT of a
+// block of a line and a circle (two placed entities). Written once per size.
+std::string Generated(long n) {
+  static std::map<long, std::string> made;
+  auto& path = made[n];
+  if (!path.empty()) return path;
+  path = (WorkDir() / ("generated_" + std::to_string(n) + ".dxf")).string();
+  std::FILE* f = std::fopen(path.c_str(), "w");
+  std::fputs("0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB\n70\n0\n10\n0.0\n20\n0.0\n30\n0.0\n"
+             "0\nLINE\n5\nA\n8\n0\n10\n0.0\n20\n0.0\n30\n0.0\n11\n1.0\n21\n1.0\n31\n0.0\n"
+             "0\nCIRCLE\n5\nB\n8\n0\n10\n0.0\n20\n0.0\n30\n0.0\n40\n0.5\n0\nENDBLK\n0\nENDSEC\n"
+             "0\nSECTION\n2\nENTITIES\n",
+             f);
+  long handle = 0x100;
+  for (long i = 0; i < n; ++handle) {
+    const double x = static_cast<double>(i % 1000) * 3, y = static_cast<double>(i / 1000) * 3;
+    switch (i % 5) {
+    case 0:
+      std::fprintf(f, "0\nLINE\n5\n%lX\n8\nL\n10\n%g\n20\n%g\n30\n0.0\n11\n%g\n21\n%g\n31\n0.0\n", handle, x,
+                   y, x + 2, y + 1);
+      break;
+    case 1:
+      std::fprintf(f, "0\nARC\n5\n%lX\n8\nL\n10\n%g\n20\n%g\n30\n0.0\n40\n1.0\n50\n10.0\n51\n200.0\n", handle,
+                   x, y);
+      break;
+    case 2:
+      std::fprintf(f, "0\nCIRCLE\n5\n%lX\n8\nL\n10\n%g\n20\n%g\n30\n0.0\n40\n1.25\n", handle, x, y);
+      break;
+    case 3:
+      std::fprintf(f,
+                   "0\nLWPOLYLINE\n5\n%lX\n8\nL\n100\nAcDbEntity\n100\nAcDbPolyline\n90\n4\n70\n0\n10\n%"
+                   "g\n20\n%g\n42\n0.5\n10\n%g\n20\n%g\n"
+                   "10\n%g\n20\n%g\n42\n-0.3\n10\n%g\n20\n%g\n",
+                   handle, x, y, x + 1, y, x + 1, y + 1, x, y + 1);
+      break;
+    default:
+      std::fprintf(f, "0\nINSERT\n5\n%lX\n8\nL\n2\nB\n10\n%g\n20\n%g\n30\n0.0\n", handle, x, y);
+      ++i;
+    }
+    ++i;
+  }
+  std::fputs("0\nENDSEC\n0\nEOF\n", f);
+  std::fclose(f);
+  return path;
+}
+
+struct ChildRun {
+  double seconds = 0;
+  long peakKB = 0;
+  bool ok = false;
+};
+
+// Runs child() in a process of its own: wall time from fork to exit, its peak
+// resident memory. child returns the exit status.
+template <class Child>
+ChildRun InChild(Child child) {
+  ChildRun run;
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = ::fork();
+  if (pid == 0) ::_exit(child());
+  int status = 0;
+  struct rusage usage {};
+  if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid) return run;
+  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  run.peakKB = usage.ru_maxrss;
+  run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return run;
+}
+
+// Runs a program with stdout and stderr sent to /dev/null.
+int Exec(std::vector<std::string> args) {
+  const int null = ::open("/dev/null", O_WRONLY);
+  ::dup2(null, 1);
+  ::dup2(null, 2);
+  std::vector<char*> argv;
+  for (std::string& a : args)
+    argv.push_back(a.data());
+  argv.push_back(nullptr);
+  ::execvp(argv[0], argv.data());
+  return 127;
+}
+
+ChildRun DxflibParse(const std::string& file) {
+  return InChild([&] {
+    DL_CreationAdapter adapter;
+    DL_Dxf dxf;
+    return dxf.in(file, &adapter) ? 0 : 1;
+  });
+}
+
+ChildRun DemoRun(const std::string& file) {
+  const std::string traces = (WorkDir() / "traces").string();
+  std::filesystem::create_directories(traces);
+  return InChild([&] { return Exec({XLATOR_DEMO_BINARY, "--no-save", "--trace-dir", traces, file}); });
+}
+
+// ezdxf reading the file and measuring its curves (closed forms), blocks expanded.
+const char* const kEzdxfScript = R"(
+import math, sys, ezdxf
+def length(e):
+    t = e.dxftype()
+    if t == 'LINE': return (e.dxf.end - e.dxf.start).magnitude
+    if t == 'CIRCLE': return 2 * math.pi * e.dxf.radius
+    if t == 'ARC': return e.dxf.radius * math.radians((e.dxf.end_angle - e.dxf.start_angle) % 360 or 360)
+    if t == 'LWPOLYLINE':
+        points = list(e.get_points('xyb')); total = 0.0
+        for (x0, y0, b), (x1, y1, _) in zip(points, points[1:] + (points[:1] if e.closed else [])):
+            chord = math.hypot(x1 - x0, y1 - y0)
+            if b == 0 or chord == 0: total += chord
+            else:
+                theta = 4 * math.atan(abs(b)); total += chord / (2 * math.sin(theta / 2)) * theta
+        return total
+    if t == 'INSERT': return sum(length(v) for v in e.virtual_entities())
+    return 0.0
+doc = ezdxf.readfile(sys.argv[1])
+print(sum(length(e) for e in doc.modelspace()))
+)";
+
+// A python3 that imports ezdxf, or "".
+const std::string& EzdxfPython() {
+  static const std::string python = [] {
+    for (const char* candidate : {"python3", "/usr/bin/python3"}) {
+      const std::string probe = std::string(candidate) + " -c 'import ezdxf' >/dev/null 2>&1";
+      if (std::system(probe.c_str()) == 0) return std::string(candidate);
+    }
+    return std::string();
+  }();
+  return python;
+}
+
+void BM_FloorDxflibGenerated(benchmark::State& state) {
+  const std::string file = Generated(state.range(0));
+  for (auto _ : state) {
+    const ChildRun run = DxflibParse(file);
+    if (!run.ok) state.SkipWithError("dxflib could not read the drawing");
+    state.SetIterationTime(run.seconds);
+    state.counters["peak_MB"] = static_cast<double>(run.peakKB) / 1024;
+  }
+}
+BENCHMARK(BM_FloorDxflibGenerated)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseManualTime();
+
+void BM_DemoGenerated(benchmark::State& state) {
+  const long entities = state.range(0);
+  const std::string file = Generated(entities);
+  const ChildRun floor = DxflibParse(file);
+  for (auto _ : state) {
+    const ChildRun run = DemoRun(file);
+    if (!run.ok) state.SkipWithError("xlator_demo failed on the drawing");
+    state.SetIterationTime(run.seconds);
+    state.counters["peak_MB"] = static_cast<double>(run.peakKB) / 1024;
+    state.counters["dxflib_peak_MB"] = static_cast<double>(floor.peakKB) / 1024;
+    state.counters["KB_per_entity_above_dxflib"] =
+        static_cast<double>(run.peakKB - floor.peakKB) / static_cast<double>(entities);
+  }
+}
+BENCHMARK(BM_DemoGenerated)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseManualTime();
+
+void BM_EzdxfGenerated(benchmark::State& state) {
+  if (EzdxfPython().empty()) {
+    state.SkipWithError("python3-ezdxf is not installed");
+    for (auto _ : state) {
+    }
+    return;
+  }
+  const std::string file = Generated(state.range(0));
+  for (auto _ : state) {
+    const ChildRun run = InChild([&] { return Exec({EzdxfPython(), "-c", kEzdxfScript, file}); });
+    if (!run.ok) state.SkipWithError("ezdxf could not read the drawing");
+    state.SetIterationTime(run.seconds);
+    state.counters["peak_MB"] = static_cast<double>(run.peakKB) / 1024;
+  }
+}
+BENCHMARK(BM_EzdxfGenerated)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseManualTime();
 
 const std::vector<std::string>& Files() {
   static const std::vector<std::string> files = [] {
@@ -44,7 +265,7 @@ BENCHMARK(BM_FloorDxflibParse)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 void BM_TranslateLibrary(benchmark::State& state) {
   if (Files().empty()) state.SkipWithError("librecad-data is not installed");
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "xlator_demo_bench";
+  const std::filesystem::path dir = WorkDir() / "library";
   std::filesystem::create_directories(dir);
   ::setenv("GYRTraceDir", dir.c_str(), 1);
   GYRXlatorToolsEnvs variables;
@@ -54,16 +275,16 @@ void BM_TranslateLibrary(benchmark::State& state) {
   long entities = 0;
   for (auto _ : state) {
     entities = 0;
+    xlator_demo::DemoOutputNames names;
     for (const std::string& file : Files()) {
       xlator_demo::DemoSummary summary;
       summary.input = file;
-      xlator_demo::Translate(file, options, variables, summary);
+      xlator_demo::Translate(file, names.Claim(file, false), options, variables, summary);
       for (const auto& entry : summary.read)
         entities += entry.second;
     }
   }
   state.counters["entities"] = static_cast<double>(entities);
-  std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_TranslateLibrary)->Unit(benchmark::kMillisecond)->MinTime(2);
 
