@@ -276,9 +276,23 @@ public:
 
 // ------------------------------------------------------------------ the entities
 
+// The kinds whose pairs the reader looks at itself.
+enum class RecordKind { Other, Vertex, Arc, Ellipse, LwPolyline, Spline, Leader };
+
+RecordKind KindOf(const std::string& name) {
+  static const std::pair<const char*, RecordKind> kinds[] = {
+      {"VERTEX", RecordKind::Vertex},   {"ARC", RecordKind::Arc},
+      {"ELLIPSE", RecordKind::Ellipse}, {"LWPOLYLINE", RecordKind::LwPolyline},
+      {"SPLINE", RecordKind::Spline},   {"LEADER", RecordKind::Leader}};
+  for (const auto& [text, kind] : kinds)
+    if (name == text) return kind;
+  return RecordKind::Other;
+}
+
 // The raw facts of the entity being read that dxflib does not hand on.
 struct EntityRecord {
   DxfEntity entity;
+  RecordKind kind = RecordKind::Other;
   bool paperSpace = false;
   int vertexFlags = 0;        // VERTEX: group 70
   long declaredVertices = -1; // LWPOLYLINE: group 90, -1 before it
@@ -439,6 +453,7 @@ void Reader::Begin(long line, const std::string& name) {
   _pending.emplace();
   _pending->entity.kind = name;
   _pending->entity.line = line;
+  _pending->kind = KindOf(name);
 }
 
 void Reader::Take(long line, int code, const std::string& value) {
@@ -462,11 +477,13 @@ void Reader::Take(long line, int code, const std::string& value) {
   default:
     break;
   }
-  const std::string& kind = r.entity.kind;
-  if (kind == "VERTEX" && code == 70) r.vertexFlags = std::atoi(value.c_str());
-  if ((kind == "ARC" && (code == 50 || code == 51)) || (kind == "ELLIPSE" && (code == 41 || code == 42)))
+  const RecordKind kind = r.kind;
+  if (kind == RecordKind::Vertex && code == 70) r.vertexFlags = std::atoi(value.c_str());
+  if ((kind == RecordKind::Arc && (code == 50 || code == 51)) ||
+      (kind == RecordKind::Ellipse && (code == 41 || code == 42)))
     r.precision += HalfUnit(value);
-  RecordCount(line, code, value);
+  if (kind == RecordKind::LwPolyline || kind == RecordKind::Spline || kind == RecordKind::Leader)
+    RecordCount(line, code, value);
 }
 
 // The counts that make dxflib allocate, and the order of an LWPOLYLINE's
@@ -474,21 +491,22 @@ void Reader::Take(long line, int code, const std::string& value) {
 // vertices than counted, would be written where no vertex is.
 void Reader::RecordCount(long line, int code, const std::string& value) {
   EntityRecord& r = *_pending;
-  const std::string& kind = r.entity.kind;
-  const bool count = (kind == "LWPOLYLINE" && code == 90) || (kind == "SPLINE" && code >= 72 && code <= 74) ||
-                     (kind == "LEADER" && code == 76);
+  const RecordKind kind = r.kind;
+  const bool lw = kind == RecordKind::LwPolyline;
+  const bool count = (lw && code == 90) || (kind == RecordKind::Spline && code >= 72 && code <= 74) ||
+                     (kind == RecordKind::Leader && code == 76);
   const auto what = [&r] { return r.entity.kind + " of line " + std::to_string(r.entity.line); };
   if (count) {
     const long declared = std::atol(value.c_str());
     if (declared > _budgets.maxVertices)
       throw DxfInputError(At(line) + what() + " declares " + std::to_string(declared) + " items, more than " +
                           std::to_string(_budgets.maxVertices) + " (XLATOR_DEMO_MAX_VERTICES)");
-    if (kind != "LWPOLYLINE") return;
+    if (!lw) return;
     if (r.declaredVertices >= 0) throw DxfInputError(At(line) + what() + " declares its vertex count twice");
     r.declaredVertices = std::max(0L, declared);
     return;
   }
-  if (kind != "LWPOLYLINE" || (code != 10 && code != 20 && code != 30 && code != 42)) return;
+  if (!lw || (code != 10 && code != 20 && code != 30 && code != 42)) return;
   if (code == 10 && r.declaredVertices < 0)
     throw DxfInputError(At(line) + what() + " has a vertex before its vertex count (group 90)");
   if (code == 10 && ++r.vertexGroups > r.declaredVertices)

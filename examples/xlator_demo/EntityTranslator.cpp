@@ -86,9 +86,9 @@ void EntityTranslator::Head(const DxfEntity& entity, GYRUnicodeString& line) {
   line.Reserve(256);
   AddStrImplemId(static_cast<GYRUINTPTR>(_ordinal), line);
   AddStrObjectId(Handle(entity), line);
-  AddStr(line, " %s", entity.kind.c_str());
+  line.Append(" ").Append(entity.kind.c_str());
   _head = line;
-  AddStr(line, " layer %s", entity.layer.c_str());
+  line.Append(" layer ").Append(entity.layer.c_str());
 }
 
 void EntityTranslator::Placed(const DxfEntity& entity, const DxfTransform& t) {

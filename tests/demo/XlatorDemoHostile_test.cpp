@@ -68,7 +68,7 @@ const Case kCases[] = {
     {"random bytes", [] { return Noise(4096); }, nullptr, 1, "line 1: "},
     {"plain text", [] { return std::string("hello\nthis is no drawing\n"); }, nullptr, 1,
      "line 1: \"hello\" is not a DXF group code"},
-    {"a binary DXF", [] { return std::string("AutoCAD Binary DXF\r\n\x1a\0\0\0", 26); }, nullptr, 1,
+    {"a binary DXF", [] { return std::string("AutoCAD Binary DXF\r\n\x1a\0\0\0", 24); }, nullptr, 1,
      "a binary DXF file"},
     {"UTF-16 text",
      [] {
