@@ -132,6 +132,14 @@ const char* const kDemoVariables[] = {
     "GYRXlatorTraceNOREF",   "GYRXlatorTraceNOTAG",
 };
 
+// "env -u ... " for the variables above: a command's head that clears them.
+inline std::string CleanEnv() {
+  std::string env = "env";
+  for (const char* variable : kDemoVariables)
+    env += std::string(" -u ") + variable;
+  return env + " ";
+}
+
 // Runs the demo with args (shell words, quoted by the caller) in a clean
 // environment plus env ("NAME=value ..."), its files in traceDir.
 inline DemoRun RunDemo(const std::string& args, const std::string& traceDir, const std::string& env = "",
@@ -142,10 +150,7 @@ inline DemoRun RunDemo(const std::string& args, const std::string& traceDir, con
   // hang or a runaway allocation a failure of the test instead of the machine's.
   std::string limits = "ulimit -t 120; ";
   if (XLATOR_DEMO_MEMORY_LIMIT) limits += "ulimit -v 2000000; ";
-  std::string unset;
-  for (const char* variable : kDemoVariables)
-    unset += std::string(" -u ") + variable;
-  const std::string command = "(" + limits + "exec env" + unset + " GYRTraceDir=" + Quoted(traceDir) +
+  const std::string command = "(" + limits + "exec " + CleanEnv() + "GYRTraceDir=" + Quoted(traceDir) +
                               " GYRNRVDDir=" + Quoted(traceDir) + " " + env + " timeout -k 5 300 " +
                               Quoted(XLATOR_DEMO_BINARY) + (json ? " --json " : " ") + args + ") 2>" +
                               Quoted(err);

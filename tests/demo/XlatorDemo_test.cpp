@@ -157,7 +157,7 @@ TEST(XlatorDemoInputs, AFolderOnATerminalShowsProgress) {
   std::ofstream(dir.file("in/a.dxf")) << BlockDrawing();
   std::ofstream(dir.file("in/b.dxf")) << BlockDrawing();
   const std::string log = dir.file("terminal.log");
-  const std::string command = "GYRTraceDir='" + dir.str() +
+  const std::string command = CleanEnv() + "GYRTraceDir='" + dir.str() +
                               "' script -qec \"'" XLATOR_DEMO_BINARY "' --json '" + dir.file("in") + "'\" '" +
                               log + "' </dev/null >/dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0);
@@ -165,7 +165,7 @@ TEST(XlatorDemoInputs, AFolderOnATerminalShowsProgress) {
   EXPECT_NE(text.find("[1/2] a.dxf"), std::string::npos) << text;
   EXPECT_NE(text.find("[2/2] b.dxf"), std::string::npos) << text;
   const std::string errors = dir.file("stderr.log");
-  const std::string piped = "GYRTraceDir='" + dir.str() + "' '" XLATOR_DEMO_BINARY "' --json '" +
+  const std::string piped = CleanEnv() + "GYRTraceDir='" + dir.str() + "' '" XLATOR_DEMO_BINARY "' --json '" +
                             dir.file("in") + "' >/dev/null 2>'" + errors + "'";
   ASSERT_EQ(std::system(piped.c_str()), 0);
   EXPECT_EQ(gyrtest::ReadFile(errors), "");
