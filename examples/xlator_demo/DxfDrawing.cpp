@@ -57,11 +57,11 @@ public:
   explicit OpenFile(const std::string& path) {
     // Non-blocking, so that a FIFO without a writer cannot hang the open.
     _fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (_fd < 0) throw DxfInputError("cannot open \"" + path + "\": " + std::strerror(errno));
+    if (_fd < 0) throw DxfInputError(std::string("cannot open: ") + std::strerror(errno));
     struct stat st {};
     if (::fstat(_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
       ::close(_fd);
-      throw DxfInputError("\"" + path + "\" is not a regular file");
+      throw DxfInputError("not a regular file");
     }
   }
   ~OpenFile() { ::close(_fd); }
