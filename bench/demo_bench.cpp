@@ -179,21 +179,24 @@ const std::string& EzdxfPython() {
   return python;
 }
 
+// The iteration's time and peak memory are the child's.
+void Measured(benchmark::State& state, const ChildRun& run, const char* failure) {
+  if (!run.ok) state.SkipWithError(failure);
+  state.SetIterationTime(run.seconds);
+  state.counters["peak_MB"] = static_cast<double>(run.peakKB) / 1024;
+}
+
+// One run per size: each is seconds long and measured whole.
+void Sizes(benchmark::internal::Benchmark* b) {
+  b->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+}
+
 void BM_FloorDxflibGenerated(benchmark::State& state) {
   const std::string file = Generated(state.range(0));
-  for (auto _ : state) {
-    const ChildRun run = DxflibParse(file);
-    if (!run.ok) state.SkipWithError("dxflib could not read the drawing");
-    state.SetIterationTime(run.seconds);
-    state.counters["peak_MB"] = static_cast<double>(run.peakKB) / 1024;
-  }
+  for (auto _ : state)
+    Measured(state, DxflibParse(file), "dxflib could not read the drawing");
 }
-BENCHMARK(BM_FloorDxflibGenerated)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->UseManualTime();
+BENCHMARK(BM_FloorDxflibGenerated)->Apply(Sizes);
 
 void BM_DemoGenerated(benchmark::State& state) {
   const long entities = state.range(0);
@@ -201,20 +204,13 @@ void BM_DemoGenerated(benchmark::State& state) {
   const ChildRun floor = DxflibParse(file);
   for (auto _ : state) {
     const ChildRun run = DemoRun(file);
-    if (!run.ok) state.SkipWithError("xlator_demo failed on the drawing");
-    state.SetIterationTime(run.seconds);
-    state.counters["peak_MB"] = static_cast<double>(run.peakKB) / 1024;
+    Measured(state, run, "xlator_demo failed on the drawing");
     state.counters["dxflib_peak_MB"] = static_cast<double>(floor.peakKB) / 1024;
     state.counters["KB_per_entity_above_dxflib"] =
         static_cast<double>(run.peakKB - floor.peakKB) / static_cast<double>(entities);
   }
 }
-BENCHMARK(BM_DemoGenerated)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->UseManualTime();
+BENCHMARK(BM_DemoGenerated)->Apply(Sizes);
 
 void BM_EzdxfGenerated(benchmark::State& state) {
   if (EzdxfPython().empty()) {
@@ -224,19 +220,13 @@ void BM_EzdxfGenerated(benchmark::State& state) {
     return;
   }
   const std::string file = Generated(state.range(0));
-  for (auto _ : state) {
-    const ChildRun run = InChild([&] { return Exec({EzdxfPython(), "-c", kEzdxfScript, file}); });
-    if (!run.ok) state.SkipWithError("ezdxf could not read the drawing");
-    state.SetIterationTime(run.seconds);
-    state.counters["peak_MB"] = static_cast<double>(run.peakKB) / 1024;
-  }
+  for (auto _ : state)
+    Measured(state, InChild([&] {
+               return Exec({EzdxfPython(), "-c", kEzdxfScript, file});
+             }),
+             "ezdxf could not read the drawing");
 }
-BENCHMARK(BM_EzdxfGenerated)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->UseManualTime();
+BENCHMARK(BM_EzdxfGenerated)->Apply(Sizes);
 
 const std::vector<std::string>& Files() {
   static const std::vector<std::string> files = [] {
