@@ -3,6 +3,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -214,13 +215,17 @@ struct Scene {
 // leaves nothing behind: the failure is std::bad_alloc, and the factory, the
 // body, the domain and the group are as they were.
 TEST_F(ModelerFaults, EveryAllocationFailureOfAnOperationLeavesNothingBehind) {
+  // A creation allocates only when the factory's tables of objects grow (see
+  // the test of their growth below), so its count may be 0.
   struct Case {
     const char* operation;
     std::function<void(Scene&)> call;
+    bool allocates = true;
   } cases[] = {
-      {"CreateLine", [](Scene& s) { s.factory.CreateLine(GYRMathPoint(5, 0, 0), GYRMathPoint(6, 0, 0)); }},
-      {"CreateBody", [](Scene& s) { s.factory.CreateBody(1, "Unknown", nullptr, 0); }},
-      {"CreateDomain", [](Scene& s) { s.body->CreateDomain(); }},
+      {"CreateLine", [](Scene& s) { s.factory.CreateLine(GYRMathPoint(5, 0, 0), GYRMathPoint(6, 0, 0)); },
+       false},
+      {"CreateBody", [](Scene& s) { s.factory.CreateBody(1, "Unknown", nullptr, 0); }, false},
+      {"CreateDomain", [](Scene& s) { s.body->CreateDomain(); }, false},
       {"AddCell", [](Scene& s) { s.domain->AddCell(s.vertex, 1); }},
       {"AddDomain", [](Scene& s) { s.body->AddDomain(s.domain, 3); }},
       {"AddPoint", [](Scene& s) { s.group->AddPoint(s.point); }},
@@ -242,7 +247,9 @@ TEST_F(ModelerFaults, EveryAllocationFailureOfAnOperationLeavesNothingBehind) {
       allocations = GYRModelerFaults::AllocationsPassed();
       GYRModelerFaults::Reset();
     }
-    EXPECT_GT(allocations, 0);
+    if (c.allocates) {
+      EXPECT_GT(allocations, 0);
+    }
     for (int n = 1; n <= allocations; ++n) {
       SCOPED_TRACE(n);
       Scene scene;
@@ -253,6 +260,40 @@ TEST_F(ModelerFaults, EveryAllocationFailureOfAnOperationLeavesNothingBehind) {
       EXPECT_EQ(scene.State(), before);
     }
   }
+}
+
+// The factory's tables of objects grow as objects are made: a growth that
+// fails leaves the creation undone and every object made before it held,
+// found by address and by tag.
+TEST(ModelerFaultsFactory, AFailingGrowthOfTheObjectTablesLeavesTheFactoryAsItWas) {
+  GYRGeoFactory factory;
+  // The first object makes the tables; from then on they grow only when full.
+  std::vector<GYRGeometry*> made = {factory.CreateLine(GYRMathPoint(0, 5, 0), GYRMathPoint(0, 6, 0))};
+  bool failed = false;
+  for (int i = 0; i < 10000 && !failed; ++i) {
+    GYRModelerFaults::FailAllocationAfter(1);
+    const int before = factory.LiveObjectCount();
+    try {
+      made.push_back(factory.CreateLine(GYRMathPoint(i, 0, 0), GYRMathPoint(i, 1, 0)));
+    } catch (const std::bad_alloc&) {
+      failed = true;
+      EXPECT_EQ(factory.LiveObjectCount(), before);
+    }
+    GYRModelerFaults::Reset();
+  }
+  ASSERT_TRUE(failed) << "the tables never grew";
+  ASSERT_GT(made.size(), 1u);
+  for (GYRGeometry* object : made) {
+    EXPECT_EQ(factory.Holds(object), 1);
+    EXPECT_EQ(factory.FindObject(object->GetTag()), object);
+  }
+  GYRGeometry* after = factory.CreateLine(GYRMathPoint(0, 2, 0), GYRMathPoint(0, 3, 0));
+  EXPECT_EQ(factory.Holds(after), 1);
+  EXPECT_EQ(factory.LiveObjectCount(), static_cast<int>(made.size()) + 1);
+  for (GYRGeometry* object : made)
+    factory.Remove(object, 1);
+  EXPECT_EQ(factory.LiveObjectCount(), 1);
+  EXPECT_EQ(factory.FindObject(after->GetTag()), after);
 }
 
 // ---------------------------------------------------------------- guard set-up

@@ -245,67 +245,61 @@ GYRFace* GYRGeoFactory::CreateFace(GYRSurface* surface, const GYRSurLimits* limi
 
 namespace {
 
-// Linear probing over a power-of-two table: a key's home slot is its hash
-// masked. Both tables use these with their own slot kinds. Tags are handed
-// out in sequence and objects are allocated mostly in sequence: keys taken
-// nearly as they are put neighbours in neighbouring slots, so that making
-// and finding objects in order stays within a few cache lines.
+// Linear probing over a power-of-two table of object pointers (null: a free
+// slot), keyed by address or by tag: a key's home slot is its hash masked.
+// Tags are handed out in sequence and objects are allocated mostly in
+// sequence: keys taken nearly as they are put neighbours in neighbouring
+// slots, so that making and finding objects in order stays within a few cache
+// lines.
 constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
 
-std::size_t HashOf(const GYRGeometry* object) {
-  return static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(object) >> 4);
-}
-std::size_t HashOf(unsigned int tag) {
-  return tag;
-}
-const GYRGeometry* KeyOf(const GYRGeometry* slot) {
-  return slot;
-}
-unsigned int KeyOf(const std::pair<unsigned int, GYRGeometry*>& slot) {
-  return slot.first;
-}
-bool IsFree(const GYRGeometry* slot) {
-  return slot == nullptr;
-}
-bool IsFree(const std::pair<unsigned int, GYRGeometry*>& slot) {
-  return slot.first == 0;
-}
+struct ByAddress {
+  static const GYRGeometry* Key(const GYRGeometry* object) { return object; }
+  static std::size_t Hash(const GYRGeometry* key) {
+    return static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(key) >> 4);
+  }
+};
+// Every object in the table is alive: its tag can be read.
+struct ByTag {
+  static unsigned int Key(const GYRGeometry* object) { return object->GetTag(); }
+  static std::size_t Hash(unsigned int key) { return key; }
+};
 
 // The slot holding key, or kNoSlot.
-template <class Slot, class Key>
-std::size_t Find(const GYRVector<Slot>& table, Key key) {
+template <class By, class Key>
+std::size_t Find(const GYRVector<GYRGeometry*>& table, Key key) {
   if (table.empty()) return kNoSlot;
   const std::size_t mask = table.size() - 1;
-  for (std::size_t i = HashOf(key) & mask;; i = (i + 1) & mask) {
-    if (IsFree(table[i])) return kNoSlot;
-    if (KeyOf(table[i]) == key) return i;
+  for (std::size_t i = By::Hash(key) & mask;; i = (i + 1) & mask) {
+    if (!table[i]) return kNoSlot;
+    if (By::Key(table[i]) == key) return i;
   }
 }
 
-// Puts slot (its key absent) into a table with room.
-template <class Slot>
-void Insert(GYRVector<Slot>& table, const Slot& slot) {
+// Puts object (its key absent) into a table with room.
+template <class By>
+void Insert(GYRVector<GYRGeometry*>& table, GYRGeometry* object) {
   const std::size_t mask = table.size() - 1;
-  std::size_t i = HashOf(KeyOf(slot)) & mask;
-  while (!IsFree(table[i]))
+  std::size_t i = By::Hash(By::Key(object)) & mask;
+  while (table[i])
     i = (i + 1) & mask;
-  table[i] = slot;
+  table[i] = object;
 }
 
 // Empties slot i, shifting back the entries after it that probed past it, so
 // that no probe sequence is broken and no tombstone is left.
-template <class Slot>
-void EraseAt(GYRVector<Slot>& table, std::size_t i) {
+template <class By>
+void EraseAt(GYRVector<GYRGeometry*>& table, std::size_t i) {
   const std::size_t mask = table.size() - 1;
-  for (std::size_t j = (i + 1) & mask; !IsFree(table[j]); j = (j + 1) & mask) {
-    const std::size_t home = HashOf(KeyOf(table[j])) & mask;
+  for (std::size_t j = (i + 1) & mask; table[j]; j = (j + 1) & mask) {
+    const std::size_t home = By::Hash(By::Key(table[j])) & mask;
     // table[j] stays when its home lies cyclically in (i, j].
     const bool stays = i < j ? (home > i && home <= j) : (home > i || home <= j);
     if (stays) continue;
     table[i] = table[j];
     i = j;
   }
-  table[i] = Slot();
+  table[i] = nullptr;
 }
 
 } // namespace
@@ -326,7 +320,7 @@ GYRGeoFactory::~GYRGeoFactory() {
 }
 
 unsigned int GYRGeoFactory::NextTag() {
-  while (_nextTag == 0 || Find(_byTag, _nextTag) != kNoSlot)
+  while (_nextTag == 0 || Find<ByTag>(_byTag, _nextTag) != kNoSlot)
     ++_nextTag;
   return _nextTag++;
 }
@@ -336,17 +330,18 @@ void GYRGeoFactory::SetNextTag(unsigned int tag) noexcept {
 }
 
 void GYRGeoFactory::Reserve(std::size_t count) {
-  if (2 * count <= _byAddress.size()) return;
+  // At most three quarters full, so that probes stay short.
+  if (4 * count <= 3 * _byAddress.size()) return;
   std::size_t size = _byAddress.empty() ? 64 : _byAddress.size();
-  while (2 * count > size)
+  while (4 * count > 3 * size)
     size *= 2;
   // Both grow before either changes, so that a failing allocation leaves them as they were.
-  GYRVector<GYRGeometry*> byAddress(size);
-  GYRVector<std::pair<unsigned int, GYRGeometry*>> byTag(size);
+  GYRVector<GYRGeometry*> byAddress(size), byTag(size);
   for (GYRGeometry* object : _byAddress)
-    if (object) Insert(byAddress, object);
-  for (const auto& slot : _byTag)
-    if (slot.first) Insert(byTag, slot);
+    if (object) {
+      Insert<ByAddress>(byAddress, object);
+      Insert<ByTag>(byTag, object);
+    }
   _byAddress.swap(byAddress);
   _byTag.swap(byTag);
 }
@@ -358,10 +353,10 @@ void GYRGeoFactory::Register(GYRGeometry* object, GYRGeometry* owner) {
     if (owner && owner->_owned.size() == owner->_owned.capacity())
       owner->_owned.reserve(2 * owner->_owned.size() + 4);
     Reserve(_count + 1);
-    Insert(_byAddress, object);
-    Insert(_byTag, std::make_pair(tag, object));
-    ++_count;
     object->_tag = tag;
+    Insert<ByAddress>(_byAddress, object);
+    Insert<ByTag>(_byTag, object);
+    ++_count;
     object->_factory = this;
     object->_owner = owner;
     if (owner) owner->_owned.push_back(object);
@@ -372,12 +367,12 @@ void GYRGeoFactory::Register(GYRGeometry* object, GYRGeometry* owner) {
 }
 
 int GYRGeoFactory::Holds(const GYRGeometry* object) const noexcept {
-  return object && Find(_byAddress, object) != kNoSlot ? 1 : 0;
+  return object && Find<ByAddress>(_byAddress, object) != kNoSlot ? 1 : 0;
 }
 
 GYRGeometry* GYRGeoFactory::FindObject(unsigned int tag) const noexcept {
-  const std::size_t slot = tag ? Find(_byTag, tag) : kNoSlot;
-  return slot == kNoSlot ? nullptr : _byTag[slot].second;
+  const std::size_t slot = tag ? Find<ByTag>(_byTag, tag) : kNoSlot;
+  return slot == kNoSlot ? nullptr : _byTag[slot];
 }
 
 void GYRGeoFactory::TakeOver(const char* operation, GYRGeometry* object, GYRGeometry* newOwner) {
@@ -417,8 +412,8 @@ void GYRGeoFactory::RemoveTree(GYRGeometry* object) noexcept {
     child->_owner = nullptr;
     RemoveTree(child);
   }
-  EraseAt(_byAddress, Find(_byAddress, object));
-  EraseAt(_byTag, Find(_byTag, object->_tag));
+  EraseAt<ByAddress>(_byAddress, Find<ByAddress>(_byAddress, object));
+  EraseAt<ByTag>(_byTag, Find<ByTag>(_byTag, object->_tag));
   --_count;
   object->_factory = nullptr;
   object->Release();

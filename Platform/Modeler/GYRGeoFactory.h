@@ -21,7 +21,6 @@
 // outlive it.
 #pragma once
 #include <cstddef>
-#include <utility>
 #include <vector>
 
 #include "GYRBSplineCurve.h"
@@ -181,14 +180,14 @@ private:
   void RemoveTree(GYRGeometry* object) noexcept;
   unsigned int NextTag();
   // The two open-addressing tables below, grown (doubling) before an insertion
-  // could fill more than half of them.
+  // could fill more than three quarters of them.
   void Reserve(std::size_t count);
 
   // The objects held, by address and by tag: open addressing with linear
   // probing, so that registering, finding and removing touch one contiguous
-  // array (a null address and tag 0 mark a free slot). Both have _count entries.
+  // array (null marks a free slot). Both have _count entries.
   GYRVector<GYRGeometry*> _byAddress;
-  GYRVector<std::pair<unsigned int, GYRGeometry*>> _byTag;
+  GYRVector<GYRGeometry*> _byTag;
   std::size_t _count = 0;
   unsigned int _nextTag = 1;
 };
