@@ -143,6 +143,18 @@ void WriteJson(std::ostream& out, const DemoSummary& s) {
   out << "]}\n";
 }
 
+void WriteLine(std::ostream& out, const DemoSummary& s) {
+  long counts[4] = {0, 0, 0, 0};
+  const std::map<std::string, long>* maps[4] = {&s.read, &s.translated, &s.refused, &s.skipped};
+  for (int m = 0; m < 4; ++m)
+    for (const auto& entry : *maps[m])
+      counts[m] += entry.second;
+  out << s.input << ": read " << counts[0] << ", translated " << counts[1] << ", refused " << counts[2]
+      << ", skipped " << counts[3] << ", bodies " << s.bodies;
+  if (!s.error.empty()) out << ", error: " << s.error;
+  out << '\n';
+}
+
 void WriteTable(std::ostream& out, const DemoSummary& s) {
   std::set<std::string> kinds;
   for (const auto& entry : s.read)

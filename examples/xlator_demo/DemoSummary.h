@@ -24,6 +24,8 @@ struct DemoSummary {
 // length, bodies, error (when there is one), files. The time is left out, so
 // that the lines of two runs differ only where the translation does.
 void WriteJson(std::ostream& out, const DemoSummary& summary);
+// One line of totals: "<input>: read R, translated T, refused F, skipped S, bodies B[, error: E]".
+void WriteLine(std::ostream& out, const DemoSummary& summary);
 // The table of counts, lengths, bodies and time per kind.
 void WriteTable(std::ostream& out, const DemoSummary& summary);
 

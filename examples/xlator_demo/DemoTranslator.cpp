@@ -1,6 +1,8 @@
 // DemoTranslator.cpp - one input of xlator_demo: read, place, translate, save.
 #include "DemoTranslator.h"
 
+#include <new>
+
 #include "DemoFiles.h"
 #include "DxfDrawing.h"
 #include "DxfPlacement.h"
@@ -85,6 +87,26 @@ void Translate(const std::string& path, const std::string& name, const DemoOptio
     RaiseInput(path + ": " + error);
   }
   CheckAccounts(summary);
+}
+
+int TranslateInput(const std::string& path, const std::string& name, const DemoOptions& options,
+                   GYRXlatorToolsEnvs& variables, DemoSummary& summary) {
+  try {
+    Translate(path, name, options, variables, summary);
+    return 0;
+  } catch (GYRError::ThrowSmartPtr& handle) {
+    GYRError* error = handle.Get();
+    summary.error = error->GetText();
+    return error->IsAKindOf("GYRXlatorInternalError") ? 2 : 1;
+  } catch (const std::bad_alloc&) {
+    summary.error = path + ": out of memory";
+    return 1;
+  } catch (const std::exception& e) {
+    summary.error = path + ": " + e.what();
+  } catch (...) {
+    summary.error = path + ": unknown error";
+  }
+  return 2;
 }
 
 } // namespace xlator_demo

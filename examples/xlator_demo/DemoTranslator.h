@@ -25,4 +25,10 @@ namespace xlator_demo {
 void Translate(const std::string& path, const std::string& name, const DemoOptions& options,
                GYRXlatorToolsEnvs& variables, DemoSummary& summary);
 
+// Translate, with any error (running out of memory included) the input's own:
+// its text in summary.error. Returns the input's exit status: 0, 1 for an
+// input error or a lack of memory, 2 for any other error.
+int TranslateInput(const std::string& path, const std::string& name, const DemoOptions& options,
+                   GYRXlatorToolsEnvs& variables, DemoSummary& summary);
+
 } // namespace xlator_demo

@@ -16,7 +16,6 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -169,40 +168,6 @@ std::string TraceDirectory() {
   return fs::is_directory(directory, ec) ? directory : std::string();
 }
 
-// Translates one input; any error, std::bad_alloc included, is the input's
-// own. Returns the input's exit status.
-int TranslateInput(const Input& input, const DemoOptions& options, GYRXlatorToolsEnvs& variables,
-                   DemoSummary& summary) {
-  try {
-    Translate(input.path, input.name, options, variables, summary);
-    return 0;
-  } catch (GYRError::ThrowSmartPtr& handle) {
-    GYRError* error = handle.Get();
-    summary.error = error->GetText();
-    return error->IsAKindOf("GYRXlatorInternalError") ? 2 : 1;
-  } catch (const std::bad_alloc&) {
-    summary.error = input.path + ": out of memory";
-    return 1;
-  } catch (const std::exception& e) {
-    summary.error = input.path + ": " + e.what();
-  } catch (...) {
-    summary.error = input.path + ": unknown error";
-  }
-  return 2;
-}
-
-void PrintLine(const DemoSummary& summary) {
-  long counts[4] = {0, 0, 0, 0};
-  const std::map<std::string, long>* maps[4] = {&summary.read, &summary.translated, &summary.refused,
-                                                &summary.skipped};
-  for (int m = 0; m < 4; ++m)
-    for (const auto& entry : *maps[m])
-      counts[m] += entry.second;
-  std::printf("%s: read %ld, translated %ld, refused %ld, skipped %ld, bodies %ld%s%s\n",
-              summary.input.c_str(), counts[0], counts[1], counts[2], counts[3], summary.bodies,
-              summary.error.empty() ? "" : ", error: ", summary.error.c_str());
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -251,7 +216,7 @@ int main(int argc, char** argv) {
     DemoSummary summary;
     summary.input = inputs[i].display;
     const auto began = std::chrono::steady_clock::now();
-    status = std::max(status, TranslateInput(inputs[i], options, variables, summary));
+    status = std::max(status, TranslateInput(inputs[i].path, inputs[i].name, options, variables, summary));
     summary.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     if (!summary.error.empty())
       std::fprintf(stderr, "%sxlator_demo: %s\n", progress ? "\n" : "", summary.error.c_str());
@@ -261,7 +226,7 @@ int main(int argc, char** argv) {
     if (json)
       WriteJson(std::cout, summary);
     else
-      PrintLine(summary);
+      WriteLine(std::cout, summary);
     std::cout.flush();
     std::fflush(stdout);
   }
