@@ -201,10 +201,13 @@ BENCHMARK(BM_FloorDxflibGenerated)->Apply(Sizes);
 void BM_DemoGenerated(benchmark::State& state) {
   const long entities = state.range(0);
   const std::string file = Generated(entities);
-  const ChildRun floor = DxflibParse(file);
   for (auto _ : state) {
+    // dxflib's parse right before, so that the ratio is taken under the same load.
+    const ChildRun floor = DxflibParse(file);
     const ChildRun run = DemoRun(file);
     Measured(state, run, "xlator_demo failed on the drawing");
+    state.counters["dxflib_s"] = floor.seconds;
+    state.counters["x_dxflib"] = run.seconds / floor.seconds;
     state.counters["dxflib_peak_MB"] = static_cast<double>(floor.peakKB) / 1024;
     state.counters["KB_per_entity_above_dxflib"] =
         static_cast<double>(run.peakKB - floor.peakKB) / static_cast<double>(entities);
