@@ -1,6 +1,7 @@
 // EntityTranslator.cpp - modeler bodies of xlator_demo's placed entities, traced.
 #include "EntityTranslator.h"
 
+#include <charconv>
 #include <cstdlib>
 
 #include "DemoGuard.h"
@@ -26,6 +27,14 @@ GYRMathPoint PointAt(const GYRCurve& curve, const GYRCrvParam& param) {
   return point;
 }
 
+// " L : " and the length as "%f" writes it: six decimals, correctly rounded
+// (std::to_chars rounds as printf does, without its format parsing).
+void AppendLength(double length, GYRUnicodeString& line) {
+  char text[400] = " L : ";
+  const auto written = std::to_chars(text + 5, text + sizeof text, length, std::chars_format::fixed, 6);
+  line.Append(text, static_cast<std::size_t>(written.ptr - text));
+}
+
 // The curve's identity, its length and its start, middle and end points, as
 // XlatorDumpCurve writes them, with the length measured once by the caller;
 // with the full dump also its limits and address; then the line end.
@@ -38,7 +47,7 @@ void DumpCurve(GYRCurve* curve, double length, bool full, GYRUnicodeString& line
   limits.GetStartParam(start);
   limits.GetEndParam(end);
   middle.SetParam(0.5, start, end);
-  AddStr(line, " L : %f", length);
+  AppendLength(length, line);
   AddStrPoint(PointAt(*curve, start), line, " : S");
   AddStrPoint(PointAt(*curve, middle), line, " : M");
   AddStrPoint(PointAt(*curve, end), line, " : E");
