@@ -187,4 +187,22 @@ TEST(XlatorDemoDxf, BlocksAreFoundInAnyCaseAndABadInsertIsRefusedAlone) {
   }
 }
 
+// A second definition of a block's name (in any case) is set aside, and the
+// trace says so: the first definition is what INSERT places.
+TEST(XlatorDemoDxf, ABlockDefinedTwiceKeepsItsFirstDefinition) {
+  gyrtest::TempDir dir;
+  std::ofstream(dir.file("d.dxf")) << Dxf(
+      "0\nINSERT\n5\nA1\n8\n0\n2\nD\n10\n0.0\n20\n0.0\n30\n0.0\n",
+      Block("D", Line("", "", "10\n0.0\n20\n0.0\n30\n0.0\n", "11\n1.0\n21\n0.0\n31\n0.0\n")) +
+          Block("d", Line("", "", "10\n0.0\n20\n0.0\n30\n0.0\n", "11\n5.0\n21\n0.0\n31\n0.0\n")));
+  const DemoRun run = RunDemo("--no-save " + Quoted(dir.file("d.dxf")), dir.str());
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  ASSERT_EQ(run.lines.size(), 1u);
+  EXPECT_EQ(Count(run.lines[0], "translated", "LINE"), 1);
+  ExpectLength(run.lines[0], "LINE", 1);
+  EXPECT_NE(gyrtest::ReadFile(dir.file("xlator_demo_d.trace"))
+                .find("xlator_demo : block \"d\" is defined again; its first definition is used\n"),
+            std::string::npos);
+}
+
 } // namespace
