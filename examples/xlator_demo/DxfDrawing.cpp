@@ -166,9 +166,17 @@ ValueType TypeOf(int code) {
   return ValueType::Text;
 }
 
-// A decimal number with blanks around it: [sign] digits [. digits] [e [sign] digits],
-// at least one digit in the mantissa; integers take neither fraction nor exponent.
-bool IsDecimal(const std::string& text, bool integer) {
+// The shape of a decimal number with blanks around it: [sign] digits [. digits]
+// [e [sign] digits], at least one digit in the mantissa; an integer takes
+// neither fraction nor exponent.
+struct Decimal {
+  bool valid = false;
+  std::size_t digits = 0;   // of the mantissa
+  std::size_t exponent = 0; // digits of the exponent
+};
+
+Decimal Scan(const std::string& text, bool integer) {
+  Decimal d;
   std::size_t i = 0;
   const std::size_t n = text.size();
   const auto blanks = [&] {
@@ -183,37 +191,42 @@ bool IsDecimal(const std::string& text, bool integer) {
   };
   blanks();
   if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
-  std::size_t mantissa = digits();
+  d.digits = digits();
   if (!integer && i < n && text[i] == '.') {
     ++i;
-    mantissa += digits();
+    d.digits += digits();
   }
-  if (mantissa == 0) return false;
+  if (d.digits == 0) return d;
   if (!integer && i < n && (text[i] == 'e' || text[i] == 'E')) {
     ++i;
     if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
-    if (digits() == 0) return false;
+    d.exponent = digits();
+    if (d.exponent == 0) return d;
   }
   blanks();
-  return i == n;
+  d.valid = i == n;
+  return d;
 }
 
 void CheckValue(int code, const std::string& value, long line) {
   const ValueType type = TypeOf(code);
   if (type == ValueType::Text) return;
   const bool integer = type != ValueType::Real;
-  if (!IsDecimal(value, integer))
+  const Decimal d = Scan(value, integer);
+  if (!d.valid)
     throw DxfInputError(At(line) + Shown(value) + " is not " + (integer ? "an integer" : "a number") +
                         " (group code " + std::to_string(code) + ")");
   errno = 0;
   if (type == ValueType::Real) {
-    // Only an exponent or a long mantissa can go beyond a double.
-    if ((value.find_first_of("eE") != std::string::npos || value.size() > 300) &&
-        !std::isfinite(std::strtod(value.c_str(), nullptr)))
+    // Only an exponent of three digits or more, or a mantissa of hundreds of
+    // digits, can go beyond a double.
+    if ((d.exponent >= 3 || d.digits > 300) && !std::isfinite(std::strtod(value.c_str(), nullptr)))
       throw DxfInputError(At(line) + Shown(value) + " is beyond the range of a double (group code " +
                           std::to_string(code) + ")");
     return;
   }
+  // Nine digits always fit an int, eighteen a 64-bit integer.
+  if (d.digits <= (type == ValueType::Integer64 ? 18u : 9u)) return;
   const long long number = std::strtoll(value.c_str(), nullptr, 10);
   const bool fits = errno == 0 && (type == ValueType::Integer64 || (number >= INT_MIN && number <= INT_MAX));
   if (!fits)

@@ -101,6 +101,8 @@ const Case kCases[] = {
     {"1,5 for a coordinate", [] { return LineWith("10", "1,5"); }, nullptr, 1, "\"1,5\" is not a number"},
     {"1e999 for a coordinate", [] { return LineWith("10", "1e999"); }, nullptr, 1,
      "beyond the range of a double"},
+    {"an integer beyond an int", [] { return LineWith("62", "2147483648"); }, nullptr, 1,
+     "\"2147483648\" is beyond the range of group code 62"},
     {"a flag that is no integer", [] { return LineWith("62", "1.5"); }, nullptr, 1,
      "\"1.5\" is not an integer"},
     {"a line longer than dxflib reads", [] { return LineWith("8", std::string(2000, 'L')); }, nullptr, 1,
