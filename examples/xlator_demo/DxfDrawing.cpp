@@ -323,6 +323,10 @@ public:
     // dxflib sets up its reading state in in(); an empty stream gives no pair.
     std::istringstream empty;
     _dxf.in(empty, this);
+    // It learns the version of the dxflib that wrote a file from a comment, and
+    // reads that version unset when none came: its own version is given first.
+    _pairText = "999\ndxflib " DL_VERSION "\n";
+    Feed();
   }
 
   // The pair of code and value from the lines codeText and value (its line
