@@ -3,273 +3,24 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <sstream>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <dxflib/dl_creationadapter.h>
 #include <dxflib/dl_dxf.h>
 
+#include "DxfText.h"
+
 namespace xlator_demo {
 namespace {
-
-// dxflib reads a line into a buffer of DL_DXF_MAXLINE bytes, its end included:
-// a longer line would be cut and its rest read as the next line.
-constexpr std::size_t kMaxLine = DL_DXF_MAXLINE - 2;
-// The group codes DXF defines.
-constexpr long kMaxGroupCode = 1071;
-constexpr std::size_t kReadChunk = 1 << 16;
-
-std::string At(long line) {
-  return "line " + std::to_string(line) + ": ";
-}
 
 std::string Upper(std::string text) {
   for (char& c : text)
     c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return text;
-}
-
-// A text shown in a message: quoted, cut, control bytes as '?'.
-std::string Shown(const std::string& text) {
-  std::string shown = "\"";
-  for (std::size_t i = 0; i < text.size() && i < 40; ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    shown += c < 0x20 || c == 0x7f ? '?' : static_cast<char>(c);
-  }
-  return shown + (text.size() > 40 ? "...\"" : "\"");
-}
-
-// ------------------------------------------------------------------ lines
-
-// A file descriptor closed on every path out.
-class OpenFile {
-public:
-  explicit OpenFile(const std::string& path) {
-    // Non-blocking, so that a FIFO without a writer cannot hang the open.
-    _fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (_fd < 0) throw DxfInputError(std::string("cannot open: ") + std::strerror(errno));
-    struct stat st {};
-    if (::fstat(_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-      ::close(_fd);
-      throw DxfInputError("not a regular file");
-    }
-  }
-  ~OpenFile() { ::close(_fd); }
-  OpenFile(const OpenFile&) = delete;
-  OpenFile& operator=(const OpenFile&) = delete;
-  int Fd() const { return _fd; }
-
-private:
-  int _fd = -1;
-};
-
-// The lines of a file, numbered from 1, each at most kMaxLine bytes without its
-// end, none holding a NUL byte.
-class LineReader {
-public:
-  explicit LineReader(int fd) : _fd(fd), _buffer(kReadChunk) {}
-
-  // The next line without its "\n"; false at the end of the file.
-  bool Next(std::string& line) {
-    line.clear();
-    for (;;) {
-      if (_at == _end && !Fill()) {
-        if (line.empty() && !_partial) return false;
-        _partial = false;
-        return Counted(line);
-      }
-      const char* from = _buffer.data() + _at;
-      const char* newline = static_cast<const char*>(std::memchr(from, '\n', _end - _at));
-      const std::size_t take = newline ? static_cast<std::size_t>(newline - from) : _end - _at;
-      if (line.size() + take > kMaxLine + 1) TooLong();
-      line.append(from, take);
-      _at += take;
-      if (newline) {
-        ++_at;
-        _partial = false;
-        return Counted(line);
-      }
-      _partial = true;
-    }
-  }
-  long Number() const { return _number; }
-
-private:
-  bool Fill() {
-    ssize_t got;
-    do
-      got = ::read(_fd, _buffer.data(), _buffer.size());
-    while (got < 0 && errno == EINTR);
-    if (got < 0) throw DxfInputError(At(_number + 1) + "cannot read: " + std::strerror(errno));
-    _at = 0;
-    _end = static_cast<std::size_t>(got);
-    if (_first) FirstBytes();
-    return _end > 0;
-  }
-
-  // What the first bytes tell: an empty file, a binary DXF, UTF-16 text; a
-  // UTF-8 byte-order mark is skipped.
-  void FirstBytes() {
-    _first = false;
-    const std::string head(_buffer.data(), std::min<std::size_t>(_end, 22));
-    if (_end == 0) throw DxfInputError("the file is empty: not a DXF drawing");
-    if (head.rfind("AutoCAD Binary DXF", 0) == 0)
-      throw DxfInputError("a binary DXF file: only text DXF files are read");
-    if (head.rfind("\xff\xfe", 0) == 0 || head.rfind("\xfe\xff", 0) == 0)
-      throw DxfInputError("UTF-16 text: DXF files are read as 8-bit text");
-    if (head.rfind("\xef\xbb\xbf", 0) == 0) _at = 3;
-  }
-
-  bool Counted(std::string& line) {
-    ++_number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.size() > kMaxLine) TooLong();
-    if (std::memchr(line.data(), '\0', line.size()))
-      throw DxfInputError(At(_number) + "a NUL byte: not a text DXF file");
-    return true;
-  }
-
-  [[noreturn]] void TooLong() const {
-    throw DxfInputError(At(_number + 1) + "longer than " + std::to_string(kMaxLine) +
-                        " characters, more than dxflib reads as one line");
-  }
-
-  int _fd;
-  std::vector<char> _buffer;
-  std::size_t _at = 0, _end = 0;
-  long _number = 0;
-  bool _first = true;
-  bool _partial = false;
-};
-
-// ------------------------------------------------------------------ values
-
-enum class ValueType { Text, Real, Integer, Integer64 };
-
-// The type DXF gives the values of a group code.
-ValueType TypeOf(int code) {
-  const auto in = [code](int low, int high) { return code >= low && code <= high; };
-  if (in(10, 59) || in(110, 149) || in(210, 239) || in(460, 469) || in(1010, 1059)) return ValueType::Real;
-  if (in(160, 169)) return ValueType::Integer64;
-  if (in(60, 99) || in(170, 179) || in(270, 299) || in(370, 389) || in(400, 409) || in(420, 429) ||
-      in(440, 459) || in(1060, 1071))
-    return ValueType::Integer;
-  return ValueType::Text;
-}
-
-// The shape of a decimal number with blanks around it: [sign] digits [. digits]
-// [e [sign] digits], at least one digit in the mantissa; an integer takes
-// neither fraction nor exponent.
-struct Decimal {
-  bool valid = false;
-  std::size_t digits = 0;   // of the mantissa
-  std::size_t exponent = 0; // digits of the exponent
-};
-
-Decimal Scan(const std::string& text, bool integer) {
-  Decimal d;
-  std::size_t i = 0;
-  const std::size_t n = text.size();
-  const auto blanks = [&] {
-    while (i < n && (text[i] == ' ' || text[i] == '\t'))
-      ++i;
-  };
-  const auto digits = [&] {
-    const std::size_t from = i;
-    while (i < n && text[i] >= '0' && text[i] <= '9')
-      ++i;
-    return i - from;
-  };
-  blanks();
-  if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
-  d.digits = digits();
-  if (!integer && i < n && text[i] == '.') {
-    ++i;
-    d.digits += digits();
-  }
-  if (d.digits == 0) return d;
-  if (!integer && i < n && (text[i] == 'e' || text[i] == 'E')) {
-    ++i;
-    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
-    d.exponent = digits();
-    if (d.exponent == 0) return d;
-  }
-  blanks();
-  d.valid = i == n;
-  return d;
-}
-
-void CheckValue(int code, const std::string& value, long line) {
-  const ValueType type = TypeOf(code);
-  if (type == ValueType::Text) return;
-  const bool integer = type != ValueType::Real;
-  const Decimal d = Scan(value, integer);
-  if (!d.valid)
-    throw DxfInputError(At(line) + Shown(value) + " is not " + (integer ? "an integer" : "a number") +
-                        " (group code " + std::to_string(code) + ")");
-  errno = 0;
-  if (type == ValueType::Real) {
-    // Only an exponent of three digits or more, or a mantissa of hundreds of
-    // digits, can go beyond a double.
-    if ((d.exponent >= 3 || d.digits > 300) && !std::isfinite(std::strtod(value.c_str(), nullptr)))
-      throw DxfInputError(At(line) + Shown(value) + " is beyond the range of a double (group code " +
-                          std::to_string(code) + ")");
-    return;
-  }
-  // Nine digits always fit an int, eighteen a 64-bit integer.
-  if (d.digits <= (type == ValueType::Integer64 ? 18u : 9u)) return;
-  const long long number = std::strtoll(value.c_str(), nullptr, 10);
-  const bool fits = errno == 0 && (type == ValueType::Integer64 || (number >= INT_MIN && number <= INT_MAX));
-  if (!fits)
-    throw DxfInputError(At(line) + Shown(value) + " is beyond the range of group code " +
-                        std::to_string(code));
-}
-
-// The group code of a line, 0 to 1071, with blanks around it and line ends
-// after it stripped as dxflib strips a group code line.
-int GroupCode(const std::string& text, long line) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  std::size_t from = 0, to = text.size();
-  while (from < to && (text[from] == ' ' || text[from] == '\t'))
-    ++from;
-  while (to > from && blank(text[to - 1]))
-    --to;
-  int code = 0;
-  for (std::size_t i = from; i < to; ++i) {
-    if (text[i] < '0' || text[i] > '9' || to - from > 4)
-      throw DxfInputError(At(line) + Shown(text) + " is not a DXF group code");
-    code = 10 * code + (text[i] - '0');
-  }
-  if (from == to || code > kMaxGroupCode)
-    throw DxfInputError(At(line) + Shown(text) + " is not a DXF group code");
-  return code;
-}
-
-// Half a unit of the last digit the text writes: how precisely the file gives
-// the value. A zero, and a value written as an integer, are taken as exact:
-// writers drop the fraction of a whole number (270.0 is written "270").
-double HalfUnit(const std::string& text) {
-  const std::size_t exponentAt = text.find_first_of("eE");
-  if (exponentAt == std::string::npos && text.find('.') == std::string::npos) return 0;
-  if (std::strtod(text.c_str(), nullptr) == 0) return 0;
-  const std::string mantissa = text.substr(0, exponentAt);
-  const std::size_t point = mantissa.find('.');
-  long decimals = 0;
-  if (point != std::string::npos)
-    for (std::size_t i = point + 1;
-         i < mantissa.size() && std::isdigit(static_cast<unsigned char>(mantissa[i])); ++i)
-      ++decimals;
-  if (exponentAt != std::string::npos) decimals -= std::atol(text.c_str() + exponentAt + 1);
-  return 0.5 * std::pow(10.0, -static_cast<double>(decimals));
 }
 
 Vec3 Normal(const DL_Extrusion* extrusion) {
@@ -596,19 +347,12 @@ const DxfBlock* DxfDrawing::FindBlock(const std::string& name) const {
 
 void ReadDxfDrawing(const std::string& path, const DemoBudgets& budgets, DxfDrawing& drawing,
                     DxfEntitySink& sink) {
-  OpenFile file(path);
-  LineReader lines(file.Fd());
+  DxfPairs pairs(path);
   Reader reader(budgets, drawing, sink);
-  std::string codeLine, value;
+  DxfPair pair;
   while (!reader.Done()) {
-    if (!lines.Next(codeLine)) reader.Ended(lines.Number());
-    const long codeAt = lines.Number();
-    const int code = GroupCode(codeLine, codeAt);
-    if (!lines.Next(value))
-      throw DxfInputError(At(codeAt) + "group code " + std::to_string(code) + " has no value: the file ends");
-    while (!value.empty() && (value.back() == '\r' || value.back() == '\n'))
-      value.pop_back();
-    reader.Pair(lines.Number(), code, codeLine, value);
+    if (!pairs.Next(pair)) reader.Ended(pairs.Line());
+    reader.Pair(pair.line, pair.code, pair.codeText, pair.value);
   }
 }
 

@@ -8,11 +8,11 @@
 // in its names; every other kind arrives as DxfUnsupported, so that nothing is
 // dropped unseen.
 //
-// The file's own checks happen here, on the text dxflib would otherwise read
-// silently as 0 or cut: a line that is not a group code, a value that is not a
-// number where DXF wants one, a line longer than dxflib reads whole, a NUL
-// byte, a count over its budget, a file that ends before its EOF marker. Each
-// raises DxfInputError naming the line.
+// The file's own checks happen in the reading, on the text dxflib would
+// otherwise read silently as 0 or cut (DxfText.h: lines, group codes, values)
+// and on what the entities declare: a count over its budget, vertices out of
+// the order dxflib trusts, a POLYLINE without its SEQEND, a file that ends
+// before its EOF marker. Each raises DxfInputError naming the line.
 #pragma once
 #include <map>
 #include <stdexcept>
