@@ -34,7 +34,11 @@ Vec3 Normal(const DL_Extrusion* extrusion) {
 // as the two lines it came from.
 class PairBuffer : public std::streambuf {
 public:
-  void Set(std::string& text) { setg(text.data(), text.data(), text.data() + text.size()); }
+  // dxflib only reads what it is given.
+  void Set(std::string_view text) {
+    char* begin = const_cast<char*>(text.data());
+    setg(begin, begin, begin + text.size());
+  }
 };
 
 // ------------------------------------------------------------------ the entities
@@ -78,13 +82,15 @@ public:
     // reads that version unset when none came: its own version is given first.
     _pairText = "999\ndxflib " DL_VERSION "\n";
     Feed();
+    _pairText = {};
   }
 
-  // The pair of code and value from the lines codeText and value (its line
-  // end stripped, as dxflib strips a value line).
-  void Pair(long line, int code, const std::string& codeText, const std::string& value) {
+  void Pair(const DxfPair& pair) {
+    const int code = pair.code;
+    const long line = pair.line;
+    const std::string_view value = pair.value;
     CheckValue(code, value, line);
-    _pairText.assign(codeText).append("\n").append(value).append("\n");
+    _pairText = pair.text;
     if (!_started) {
       if (code == 999) return;
       if (code != 0 || value != "SECTION")
@@ -92,7 +98,7 @@ public:
       _started = true;
     }
     if (code == 0) {
-      Start(line, value);
+      Start(line, std::string(value));
       return;
     }
     Take(line, code, value);
@@ -158,15 +164,15 @@ private:
   }
   void Start(long line, const std::string& name);
   void Begin(long line, const std::string& name);
-  void Take(long line, int code, const std::string& value);
-  void RecordCount(long line, int code, const std::string& value);
+  void Take(long line, int code, std::string_view value);
+  void RecordCount(long line, int code, std::string_view value);
   void Emit(EntityRecord& record);
 
   const DemoBudgets& _budgets;
   DxfDrawing& _drawing;
   DxfEntitySink& _sink;
   DL_Dxf _dxf;
-  std::string _pairText;
+  std::string_view _pairText; // the pair being handed to dxflib
   PairBuffer _pairBuffer;
   std::istream _pairStream{&_pairBuffer};
   bool _started = false, _done = false;
@@ -223,7 +229,7 @@ void Reader::Begin(long line, const std::string& name) {
   _pending->kind = KindOf(name);
 }
 
-void Reader::Take(long line, int code, const std::string& value) {
+void Reader::Take(long line, int code, std::string_view value) {
   if (_sectionName && code == 2) {
     _section = value;
     _sectionName = false;
@@ -239,13 +245,13 @@ void Reader::Take(long line, int code, const std::string& value) {
     r.entity.layer = value;
     return;
   case 67:
-    r.paperSpace = std::atoi(value.c_str()) == 1;
+    r.paperSpace = IntegerOf(value) == 1;
     return;
   default:
     break;
   }
   const RecordKind kind = r.kind;
-  if (kind == RecordKind::Vertex && code == 70) r.vertexFlags = std::atoi(value.c_str());
+  if (kind == RecordKind::Vertex && code == 70) r.vertexFlags = IntegerOf(value);
   if ((kind == RecordKind::Arc && (code == 50 || code == 51)) ||
       (kind == RecordKind::Ellipse && (code == 41 || code == 42)))
     r.precision += HalfUnit(value);
@@ -256,7 +262,7 @@ void Reader::Take(long line, int code, const std::string& value) {
 // The counts that make dxflib allocate, and the order of an LWPOLYLINE's
 // vertex groups, which dxflib trusts: a vertex before the count, or more
 // vertices than counted, would be written where no vertex is.
-void Reader::RecordCount(long line, int code, const std::string& value) {
+void Reader::RecordCount(long line, int code, std::string_view value) {
   EntityRecord& r = *_pending;
   const RecordKind kind = r.kind;
   const bool lw = kind == RecordKind::LwPolyline;
@@ -264,7 +270,7 @@ void Reader::RecordCount(long line, int code, const std::string& value) {
                      (kind == RecordKind::Leader && code == 76);
   const auto what = [&r] { return r.entity.kind + " of line " + std::to_string(r.entity.line); };
   if (count) {
-    const long declared = std::atol(value.c_str());
+    const long declared = IntegerOf(value);
     if (declared > _budgets.maxVertices)
       throw DxfInputError(At(line) + what() + " declares " + std::to_string(declared) + " items, more than " +
                           std::to_string(_budgets.maxVertices) + " (XLATOR_DEMO_MAX_VERTICES)");
@@ -352,7 +358,7 @@ void ReadDxfDrawing(const std::string& path, const DemoBudgets& budgets, DxfDraw
   DxfPair pair;
   while (!reader.Done()) {
     if (!pairs.Next(pair)) reader.Ended(pairs.Line());
-    reader.Pair(pair.line, pair.code, pair.codeText, pair.value);
+    reader.Pair(pair);
   }
 }
 

@@ -2,11 +2,14 @@
 #include "DxfText.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include <fcntl.h>
@@ -28,7 +31,7 @@ constexpr long kMaxGroupCode = 1071;
 constexpr std::size_t kReadChunk = 1 << 16;
 
 // A text shown in a message: quoted, cut, control bytes as '?'.
-std::string Shown(const std::string& text) {
+std::string Shown(std::string_view text) {
   std::string shown = "\"";
   for (std::size_t i = 0; i < text.size() && i < 40; ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
@@ -36,109 +39,6 @@ std::string Shown(const std::string& text) {
   }
   return shown + (text.size() > 40 ? "...\"" : "\"");
 }
-
-// ------------------------------------------------------------------ lines
-
-// A file descriptor closed on every path out.
-class OpenFile {
-public:
-  explicit OpenFile(const std::string& path) {
-    // Non-blocking, so that a FIFO without a writer cannot hang the open.
-    _fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (_fd < 0) throw DxfInputError(std::string("cannot open: ") + std::strerror(errno));
-    struct stat st {};
-    if (::fstat(_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-      ::close(_fd);
-      throw DxfInputError("not a regular file");
-    }
-  }
-  ~OpenFile() { ::close(_fd); }
-  OpenFile(const OpenFile&) = delete;
-  OpenFile& operator=(const OpenFile&) = delete;
-  int Fd() const { return _fd; }
-
-private:
-  int _fd = -1;
-};
-
-// The lines of a file, numbered from 1, each at most kMaxLine bytes without its
-// end, none holding a NUL byte.
-class LineReader {
-public:
-  explicit LineReader(int fd) : _fd(fd), _buffer(kReadChunk) {}
-
-  // The next line without its "\n"; false at the end of the file.
-  bool Next(std::string& line) {
-    line.clear();
-    for (;;) {
-      if (_at == _end && !Fill()) {
-        if (line.empty() && !_partial) return false;
-        _partial = false;
-        return Counted(line);
-      }
-      const char* from = _buffer.data() + _at;
-      const char* newline = static_cast<const char*>(std::memchr(from, '\n', _end - _at));
-      const std::size_t take = newline ? static_cast<std::size_t>(newline - from) : _end - _at;
-      if (line.size() + take > kMaxLine + 1) TooLong();
-      line.append(from, take);
-      _at += take;
-      if (newline) {
-        ++_at;
-        _partial = false;
-        return Counted(line);
-      }
-      _partial = true;
-    }
-  }
-  long Number() const { return _number; }
-
-private:
-  bool Fill() {
-    ssize_t got;
-    do
-      got = ::read(_fd, _buffer.data(), _buffer.size());
-    while (got < 0 && errno == EINTR);
-    if (got < 0) throw DxfInputError(At(_number + 1) + "cannot read: " + std::strerror(errno));
-    _at = 0;
-    _end = static_cast<std::size_t>(got);
-    if (_first) FirstBytes();
-    return _end > 0;
-  }
-
-  // What the first bytes tell: an empty file, a binary DXF, UTF-16 text; a
-  // UTF-8 byte-order mark is skipped.
-  void FirstBytes() {
-    _first = false;
-    const std::string head(_buffer.data(), std::min<std::size_t>(_end, 22));
-    if (_end == 0) throw DxfInputError("the file is empty: not a DXF drawing");
-    if (head.rfind("AutoCAD Binary DXF", 0) == 0)
-      throw DxfInputError("a binary DXF file: only text DXF files are read");
-    if (head.rfind("\xff\xfe", 0) == 0 || head.rfind("\xfe\xff", 0) == 0)
-      throw DxfInputError("UTF-16 text: DXF files are read as 8-bit text");
-    if (head.rfind("\xef\xbb\xbf", 0) == 0) _at = 3;
-  }
-
-  bool Counted(std::string& line) {
-    ++_number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.size() > kMaxLine) TooLong();
-    if (std::memchr(line.data(), '\0', line.size()))
-      throw DxfInputError(At(_number) + "a NUL byte: not a text DXF file");
-    return true;
-  }
-
-  [[noreturn]] void TooLong() const {
-    throw DxfInputError(At(_number + 1) + "longer than " + std::to_string(kMaxLine) +
-                        " characters, more than dxflib reads as one line");
-  }
-
-  int _fd;
-  std::vector<char> _buffer;
-  std::size_t _at = 0, _end = 0;
-  long _number = 0;
-  bool _first = true;
-  bool _partial = false;
-};
 
 // ------------------------------------------------------------------ values
 
@@ -164,7 +64,7 @@ struct Decimal {
   std::size_t exponent = 0; // digits of the exponent
 };
 
-Decimal Scan(const std::string& text, bool integer) {
+Decimal Scan(std::string_view text, bool integer) {
   Decimal d;
   std::size_t i = 0;
   const std::size_t n = text.size();
@@ -199,7 +99,7 @@ Decimal Scan(const std::string& text, bool integer) {
 
 // The group code of a line, 0 to 1071, with blanks around it and line ends
 // after it stripped as dxflib strips a group code line.
-int GroupCode(const std::string& text, long line) {
+int GroupCode(std::string_view text, long line) {
   const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
   std::size_t from = 0, to = text.size();
   while (from < to && (text[from] == ' ' || text[from] == '\t'))
@@ -217,13 +117,137 @@ int GroupCode(const std::string& text, long line) {
   return code;
 }
 
+// ------------------------------------------------------------------ lines
+
+// A file descriptor closed on every path out.
+class OpenFile {
+public:
+  explicit OpenFile(const std::string& path) {
+    // Non-blocking, so that a FIFO without a writer cannot hang the open.
+    _fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (_fd < 0) throw DxfInputError(std::string("cannot open: ") + std::strerror(errno));
+    struct stat st {};
+    if (::fstat(_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(_fd);
+      throw DxfInputError("not a regular file");
+    }
+  }
+  ~OpenFile() { ::close(_fd); }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  int Fd() const { return _fd; }
+
+private:
+  int _fd = -1;
+};
+
+// The pairs of lines of a file, lines numbered from 1, each at most kMaxLine
+// bytes without its end, none holding a NUL byte. A pair is handed out as it
+// lies in the buffer, both lines together (a pair is far shorter than the
+// buffer): valid until the next call.
+class PairReader {
+public:
+  explicit PairReader(int fd) : _fd(fd), _buffer(kReadChunk) {}
+
+  bool Next(DxfPair& pair) {
+    if (_at == _end && !More()) return false;
+    const std::size_t codeEnd = LineEnd(0);
+    const std::string_view code = Line(0, codeEnd);
+    const long codeAt = _number;
+    pair.code = GroupCode(code, codeAt);
+    // The value's line must begin after the code's line end.
+    const bool value =
+        codeEnd + 1 < _end - _at || (codeEnd < _end - _at && More() && codeEnd + 1 < _end - _at);
+    if (!value)
+      throw DxfInputError(At(codeAt) + "group code " + std::to_string(pair.code) +
+                          " has no value: the file ends");
+    const std::size_t valueEnd = LineEnd(codeEnd + 1);
+    pair.value = Line(codeEnd + 1, valueEnd);
+    pair.line = _number;
+    const std::size_t size = std::min(valueEnd + 1, _end - _at);
+    pair.text = std::string_view(_buffer.data() + _at, size);
+    _at += size;
+    return true;
+  }
+  long Number() const { return _number; }
+
+private:
+  // The offset (from _at) of the line end of the line starting at offset
+  // from, reading more as needed; the offset of the file's end when it comes first.
+  std::size_t LineEnd(std::size_t from) {
+    for (std::size_t scanned = from;;) {
+      const char* start = _buffer.data() + _at;
+      const void* newline = std::memchr(start + scanned, '\n', _end - _at - scanned);
+      if (newline) return static_cast<std::size_t>(static_cast<const char*>(newline) - start);
+      scanned = _end - _at;
+      if (scanned - from > kMaxLine + 1) TooLong();
+      if (!More()) return scanned;
+    }
+  }
+
+  // The line from offset from to its end, counted and checked, without "\r".
+  std::string_view Line(std::size_t from, std::size_t end) {
+    ++_number;
+    std::string_view line(_buffer.data() + _at + from, end - from);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.size() > kMaxLine) {
+      --_number;
+      TooLong();
+    }
+    if (line.find('\0') != std::string_view::npos)
+      throw DxfInputError(At(_number) + "a NUL byte: not a text DXF file");
+    return line;
+  }
+
+  // Moves what is left to the front and reads more behind it; false at the file's end.
+  bool More() {
+    if (_eof) return false;
+    std::memmove(_buffer.data(), _buffer.data() + _at, _end - _at);
+    _end -= _at;
+    _at = 0;
+    ssize_t got;
+    do
+      got = ::read(_fd, _buffer.data() + _end, _buffer.size() - _end);
+    while (got < 0 && errno == EINTR);
+    if (got < 0) throw DxfInputError(At(_number + 1) + "cannot read: " + std::strerror(errno));
+    _eof = got == 0;
+    _end += static_cast<std::size_t>(got);
+    if (_first) FirstBytes();
+    return got > 0;
+  }
+
+  // What the first bytes tell: an empty file, a binary DXF, UTF-16 text; a
+  // UTF-8 byte-order mark is skipped.
+  void FirstBytes() {
+    _first = false;
+    const std::string_view head(_buffer.data(), std::min<std::size_t>(_end, 22));
+    if (_end == 0) throw DxfInputError("the file is empty: not a DXF drawing");
+    if (head.substr(0, 18) == "AutoCAD Binary DXF")
+      throw DxfInputError("a binary DXF file: only text DXF files are read");
+    if (head.substr(0, 2) == "\xff\xfe" || head.substr(0, 2) == "\xfe\xff")
+      throw DxfInputError("UTF-16 text: DXF files are read as 8-bit text");
+    if (head.substr(0, 3) == "\xef\xbb\xbf") _at = 3;
+  }
+
+  [[noreturn]] void TooLong() const {
+    throw DxfInputError(At(_number + 1) + "longer than " + std::to_string(kMaxLine) +
+                        " characters, more than dxflib reads as one line");
+  }
+
+  int _fd;
+  std::vector<char> _buffer;
+  std::size_t _at = 0, _end = 0;
+  long _number = 0;
+  bool _first = true, _eof = false;
+};
+
 } // namespace
 
 std::string At(long line) {
   return "line " + std::to_string(line) + ": ";
 }
 
-void CheckValue(int code, const std::string& value, long line) {
+void CheckValue(int code, std::string_view value, long line) {
   const ValueType type = TypeOf(code);
   if (type == ValueType::Text) return;
   const bool integer = type != ValueType::Real;
@@ -235,24 +259,35 @@ void CheckValue(int code, const std::string& value, long line) {
   if (type == ValueType::Real) {
     // Only an exponent of three digits or more, or a mantissa of hundreds of
     // digits, can go beyond a double.
-    if ((d.exponent >= 3 || d.digits > 300) && !std::isfinite(std::strtod(value.c_str(), nullptr)))
+    if ((d.exponent >= 3 || d.digits > 300) &&
+        !std::isfinite(std::strtod(std::string(value).c_str(), nullptr)))
       throw DxfInputError(At(line) + Shown(value) + " is beyond the range of a double (group code " +
                           std::to_string(code) + ")");
     return;
   }
   // Nine digits always fit an int, eighteen a 64-bit integer.
   if (d.digits <= (type == ValueType::Integer64 ? 18u : 9u)) return;
-  const long long number = std::strtoll(value.c_str(), nullptr, 10);
+  const long long number = std::strtoll(std::string(value).c_str(), nullptr, 10);
   const bool fits = errno == 0 && (type == ValueType::Integer64 || (number >= INT_MIN && number <= INT_MAX));
   if (!fits)
     throw DxfInputError(At(line) + Shown(value) + " is beyond the range of group code " +
                         std::to_string(code));
 }
 
+long IntegerOf(std::string_view value) {
+  while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
+    value.remove_prefix(1);
+  if (!value.empty() && value.front() == '+') value.remove_prefix(1);
+  long number = 0;
+  std::from_chars(value.data(), value.data() + value.size(), number);
+  return number;
+}
+
 // Half a unit of the last digit the text writes: how precisely the file gives
 // the value. A zero, and a value written as an integer, are taken as exact:
 // writers drop the fraction of a whole number (270.0 is written "270").
-double HalfUnit(const std::string& text) {
+double HalfUnit(std::string_view view) {
+  const std::string text(view);
   const std::size_t exponentAt = text.find_first_of("eE");
   if (exponentAt == std::string::npos && text.find('.') == std::string::npos) return 0;
   if (std::strtod(text.c_str(), nullptr) == 0) return 0;
@@ -267,12 +302,12 @@ double HalfUnit(const std::string& text) {
   return 0.5 * std::pow(10.0, -static_cast<double>(decimals));
 }
 
-// The file and its lines.
+// The file and its pairs of lines.
 class DxfPairs::Lines {
 public:
   explicit Lines(const std::string& path) : file(path), reader(file.Fd()) {}
   OpenFile file;
-  LineReader reader;
+  PairReader reader;
 };
 
 DxfPairs::DxfPairs(const std::string& path) : _lines(std::make_unique<Lines>(path)) {}
@@ -284,18 +319,7 @@ long DxfPairs::Line() const {
 }
 
 bool DxfPairs::Next(DxfPair& pair) {
-  LineReader& lines = _lines->reader;
-  if (!lines.Next(pair.codeText)) return false;
-  const long codeAt = lines.Number();
-  pair.code = GroupCode(pair.codeText, codeAt);
-  if (!lines.Next(pair.value))
-    throw DxfInputError(At(codeAt) + "group code " + std::to_string(pair.code) +
-                        " has no value: the file ends");
-  // A value line is stripped of its line end only, as dxflib strips it.
-  while (!pair.value.empty() && (pair.value.back() == '\r' || pair.value.back() == '\n'))
-    pair.value.pop_back();
-  pair.line = lines.Number();
-  return true;
+  return _lines->reader.Next(pair);
 }
 
 } // namespace xlator_demo

@@ -10,14 +10,16 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace xlator_demo {
 
+// Views into the reader's buffer, valid until the next pair is read.
 struct DxfPair {
   int code = 0;
-  long line = 0;        // of the value
-  std::string codeText; // the group code's line as written
-  std::string value;    // the value's line without its line end
+  long line = 0;          // of the value
+  std::string_view text;  // both lines as the file has them, line ends included
+  std::string_view value; // the value's line without its line end
 };
 
 class DxfPairs {
@@ -42,8 +44,10 @@ private:
 std::string At(long line);
 // Raises DxfInputError when value is not what DXF wants for code: a decimal
 // number (reals), an integer within its range (integers), a finite double.
-void CheckValue(int code, const std::string& value, long line);
+void CheckValue(int code, std::string_view value, long line);
+// The integer a value CheckValue let pass for an integer code holds.
+long IntegerOf(std::string_view value);
 // Half a unit of the last digit text writes (0 for a zero or an integer).
-double HalfUnit(const std::string& text);
+double HalfUnit(std::string_view text);
 
 } // namespace xlator_demo
