@@ -1,11 +1,17 @@
 // Trace channels, the current-channel table, bounded formatting and trace modes.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <set>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -15,8 +21,11 @@
 #include "GYRMathDebug.h"
 #include "GYRTestSupport.h"
 #include "GYRTrace.h"
+#include "GYRXlatorStrTools.h"
+#include "GYRXlatorTestScopes.h"
 #include "GYRXlatorToolsEnvs.h"
 #include "GYRXlatorTrace.h"
+#include "XlatorStrToolsTestObjects.h"
 
 struct GYRXlatorTestPeer {
   static GYRXlatorTraceType Type(const GYRXlatorTrace& trace) { return trace.GetTraceType(); }
@@ -403,6 +412,40 @@ TEST(XlatorTraceFile, EmptyOrNullNameGivesNoDestination) {
   EXPECT_TRUE(std::filesystem::is_empty(dir.str()));
 }
 
+// Channels on one file share it, however it is named: none empties what
+// another wrote, the lines are in the order printed whichever channel goes
+// first, and once none holds the file the next one starts it afresh.
+TEST(XlatorTraceFile, ChannelsOnOneFileShareIt) {
+  struct Case {
+    const char* secondName;
+    bool firstGoesFirst;
+  };
+  const Case cases[] = {
+      {"shared.txt", true},
+      {"shared.txt", false},
+      {"./shared.txt", true},
+      {"sub/../shared.txt", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << c.secondName << (c.firstGoesFirst ? ", first" : ", second") << " destroyed first");
+    TraceDir dir;
+    std::filesystem::create_directory(dir.file("sub"));
+    auto first = std::make_unique<GYRXlatorTrace>(1, GYRXlatorTraceFile, "shared.txt");
+    first->PrintCString("first 1\n");
+    auto second = std::make_unique<GYRXlatorTrace>(1, GYRXlatorTraceFile, c.secondName);
+    EXPECT_EQ(second->PrintCString("second 1\n"), 1);
+    first->PrintCString("first 2\n");
+    (c.firstGoesFirst ? first : second).reset();
+    (first ? first : second)->PrintCString("last\n");
+    EXPECT_EQ(gyrtest::ReadFile(dir.file("shared.txt")), "first 1\nsecond 1\nfirst 2\nlast\n");
+    first.reset();
+    second.reset();
+    GYRXlatorTrace afresh(1, GYRXlatorTraceFile, "shared.txt");
+    EXPECT_EQ(gyrtest::ReadFile(dir.file("shared.txt")), "");
+  }
+}
+
 // --- Copies ------------------------------------------------------------------
 
 TEST(XlatorTraceCopy, CopiesShareOneFile) {
@@ -653,6 +696,100 @@ TEST(XlatorTraceFile, MakeTraceRemakesThenPrints) {
   trace.PrintCString("gone");
   Peer::MakeTrace(trace, "fresh");
   EXPECT_EQ(gyrtest::ReadFile(dir.file("remade.txt")), "fresh");
+}
+
+// --- Threads -----------------------------------------------------------------
+
+// Threads printing on channels of their own that share one file: every line
+// arrives whole, and each thread's lines in the order it printed them.
+TEST(XlatorTraceThreads, ChannelsOnOneFilePrintFromManyThreads) {
+  constexpr int kThreads = 8;
+  constexpr int kLines = 200;
+  TraceDir dir;
+  std::vector<std::unique_ptr<GYRXlatorTrace>> channels;
+  for (int t = 0; t < kThreads; ++t)
+    channels.push_back(std::make_unique<GYRXlatorTrace>(1, GYRXlatorTraceFile, "threads.txt"));
+  gyrtest::RunTogether(kThreads, [&](int t) {
+    for (int i = 0; i < kLines; ++i)
+      channels[static_cast<std::size_t>(t)]->PrintCString(
+          ("thread " + std::to_string(t) + " line " + std::to_string(i) + "\n").c_str());
+  });
+  channels.clear();
+  std::istringstream in(gyrtest::ReadFile(dir.file("threads.txt")));
+  std::vector<int> next(kThreads, 0);
+  std::string line;
+  int lines = 0;
+  while (std::getline(in, line)) {
+    SCOPED_TRACE(line);
+    int t = -1, i = -1;
+    ASSERT_EQ(std::sscanf(line.c_str(), "thread %d line %d", &t, &i), 2);
+    ASSERT_TRUE(t >= 0 && t < kThreads);
+    EXPECT_EQ(i, next[static_cast<std::size_t>(t)]++);
+    ++lines;
+  }
+  EXPECT_EQ(lines, kThreads * kLines);
+}
+
+// The trace modes change while other threads format: every text is the one
+// some combination of the modes gives.
+TEST(XlatorTraceThreads, ModeSettersRaceFormatters) {
+  gyrtest::ScopedTraceModes restore(1, 1, 0);
+  gyrtest::XlatorStrToolsTestObjects objects;
+  const GYRGeometry* curve = objects.TestCurve();
+  auto format = [curve] {
+    GYRUnicodeString text;
+    AddStrTag(curve, text, "<", ">");
+    AddStrAddress(curve, text, " ", nullptr);
+    return std::string(text.ConvertToChar());
+  };
+  std::set<std::string> possible;
+  for (int modes = 0; modes < 8; ++modes) {
+    gyrtest::ScopedTraceModes::Set(modes & 1, modes >> 1 & 1, modes >> 2 & 1);
+    possible.insert(format());
+  }
+  ASSERT_EQ(possible.size(), 8u);
+  constexpr int kFormatters = 4;
+  std::atomic<int> running{kFormatters};
+  std::atomic<int> unexpected{0};
+  std::thread setter([&] {
+    for (unsigned int i = 0; running.load() > 0; ++i)
+      gyrtest::ScopedTraceModes::Set(i & 1, i >> 1 & 1, i >> 2 & 1);
+  });
+  gyrtest::RunTogether(kFormatters, [&](int) {
+    for (int i = 0; i < 2000; ++i)
+      if (!possible.count(format())) unexpected.fetch_add(1);
+    running.fetch_sub(1);
+  });
+  setter.join();
+  EXPECT_EQ(unexpected.load(), 0);
+}
+
+// Channels made and destroyed on some threads while others look the current
+// ones up: once all are gone, no slot hands out any of them.
+TEST(XlatorTraceThreads, ChannelsComeAndGoWhileOthersLookThemUp) {
+  TraceDir dir;
+  { GYRXlatorTrace clear0(1, GYRXlatorTraceNone, nullptr), clear4(1, GYRXlatorTraceFile, "clear.txt"); }
+  constexpr int kMakers = 4;
+  constexpr int kLookers = 4;
+  std::atomic<int> making{kMakers};
+  std::atomic<long> found{0};
+  gyrtest::RunTogether(kMakers + kLookers, [&](int t) {
+    if (t < kMakers) {
+      for (int i = 0; i < 500; ++i) {
+        GYRXlatorTrace none(1, GYRXlatorTraceNone, nullptr);
+        GYRXlatorTrace file(1, GYRXlatorTraceFile, "come-and-go.txt");
+        file.PrintCString("x");
+      }
+      making.fetch_sub(1);
+      return;
+    }
+    while (making.load() > 0)
+      found.fetch_add((GYRXlatorTrace::GetXlatorTrace(GYRXlatorTraceNone) != nullptr) +
+                      (GYRXlatorTrace::GetXlatorTrace(GYRXlatorTraceFile) != nullptr));
+  });
+  EXPECT_EQ(GYRXlatorTrace::GetXlatorTrace(GYRXlatorTraceNone), nullptr);
+  EXPECT_EQ(GYRXlatorTrace::GetXlatorTrace(GYRXlatorTraceFile), nullptr);
+  EXPECT_EQ(gyrtest::ReadFile(dir.file("come-and-go.txt")).find_first_not_of('x'), std::string::npos);
 }
 
 } // namespace

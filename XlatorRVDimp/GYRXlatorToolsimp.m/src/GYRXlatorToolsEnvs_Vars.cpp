@@ -2,13 +2,29 @@
 #include "GYRXlatorToolsEnvs.h"
 #include "GYRXlatorVarsimp.h"
 
+#include <atomic>
+
 #include "GYRTQAMEM_AtExit.h"
 
 namespace {
 
 // A plain pointer rather than a static smart pointer: the platform's exit
 // functions may run after this library's static objects have been destroyed.
-GYRXlatorVars* instance = nullptr;
+// Published with release once the switches hold the environment's values.
+std::atomic<GYRXlatorVars*> instance{nullptr};
+
+void Register(GYRXlatorToolsEnvs& envs) {
+  // The switches' present values are the defaults, so a setter called before
+  // the first channel leaves its variable standard.
+  envs.Active(0);
+  envs.AddInt("GYRXlatorTraceNOREF", XlatorTraceNOREF, &XlatorTraceNOREF,
+              "GYRXlatorVars::GYRXlatorTraceNOREF");
+  envs.AddInt("GYRXlatorTraceNOADR", XlatorTraceNOADR, &XlatorTraceNOADR,
+              "GYRXlatorVars::GYRXlatorTraceNOADR");
+  envs.AddInt("GYRXlatorTraceNOTAG", XlatorTraceNOTAG, &XlatorTraceNOTAG,
+              "GYRXlatorVars::GYRXlatorTraceNOTAG");
+  envs.Active(1);
+}
 
 } // namespace
 
@@ -17,7 +33,7 @@ GYRXlatorVars::GYRXlatorVars() : _envs(std::make_unique<GYRXlatorToolsEnvs>()) {
 GYRXlatorVars::~GYRXlatorVars() = default;
 
 GYRXlatorVars* GYRXlatorVars::Get_GYRXlatorVars() {
-  return instance;
+  return instance.load(std::memory_order_acquire);
 }
 
 int GYRXlatorVars::GetActiveNotStandard() const {
@@ -30,25 +46,24 @@ void GYRXlatorVars::XTraceEnvs(const GYRXlatorTrace* trace) {
 }
 
 int Create_GYRXlatorVars() {
-  if (instance) return 0;
-  instance = new GYRXlatorVars;
-  GYRXlatorToolsEnvs& envs = *instance->_envs;
-  // The switches' present values are the defaults, so a setter called before
-  // the first channel leaves its variable standard.
-  envs.Active(0);
-  envs.AddInt("GYRXlatorTraceNOREF", XlatorTraceNOREF, &XlatorTraceNOREF,
-              "GYRXlatorVars::GYRXlatorTraceNOREF");
-  envs.AddInt("GYRXlatorTraceNOADR", XlatorTraceNOADR, &XlatorTraceNOADR,
-              "GYRXlatorVars::GYRXlatorTraceNOADR");
-  envs.AddInt("GYRXlatorTraceNOTAG", XlatorTraceNOTAG, &XlatorTraceNOTAG,
-              "GYRXlatorVars::GYRXlatorTraceNOTAG");
-  envs.Active(1);
+  if (instance.load(std::memory_order_acquire)) return 0;
+  std::lock_guard<std::mutex> lock(XlatorVarsMutex());
+  if (instance.load(std::memory_order_relaxed)) return 0;
+  auto* vars = new GYRXlatorVars;
+  try {
+    Register(*vars->_envs);
+  } catch (...) {
+    delete vars;
+    throw;
+  }
+  XlatorPublishTraceModes();
+  instance.store(vars, std::memory_order_release);
   GYRTQAMEM_AtExit(Delete_GYRXlatorVars);
   return 1;
 }
 
 int Delete_GYRXlatorVars() {
-  delete instance;
-  instance = nullptr;
+  std::lock_guard<std::mutex> lock(XlatorVarsMutex());
+  delete instance.exchange(nullptr, std::memory_order_acq_rel);
   return 0;
 }

@@ -1,55 +1,16 @@
 // Trace channels: destinations, prints and the current-channel table.
 #include "GYRXlatorTrace.h"
 
-#include <cerrno>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "GYRGetEnv.h"
 #include "GYRMakePath.h"
 #include "GYRMathDebug.h"
 #include "GYRTrace.h"
+#include "GYRXlatorOutFile.h"
 #include "GYRXlatorVarsimp.h"
-
-// The file stream of a file channel: a POSIX descriptor written once per print,
-// so a line reaches the file with one system call and no buffering layer. A
-// stream whose opening failed is still a stream: it takes every print and
-// writes nothing. After a failed write nothing more is written.
-class GYRXlatorOutFile {
-public:
-  // Created or truncated, with the process's umask; no lock towards other openers.
-  explicit GYRXlatorOutFile(const char* path)
-      : _fd(::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)) {}
-  ~GYRXlatorOutFile() {
-    if (_fd >= 0) ::close(_fd);
-  }
-  GYRXlatorOutFile(const GYRXlatorOutFile&) = delete;
-  GYRXlatorOutFile& operator=(const GYRXlatorOutFile&) = delete;
-
-  void Write(const char* text, std::size_t bytes) {
-    while (bytes > 0 && _fd >= 0) {
-      const ssize_t written = ::write(_fd, text, bytes);
-      if (written < 0 && errno == EINTR) continue;
-      if (written <= 0) {
-        Fail();
-        return;
-      }
-      text += written;
-      bytes -= static_cast<std::size_t>(written);
-    }
-  }
-
-private:
-  void Fail() {
-    ::close(_fd);
-    _fd = -1;
-  }
-
-  int _fd;
-};
 
 namespace {
 
@@ -57,7 +18,9 @@ constexpr int kSlotCount = 5;
 constexpr int kMaxPathChars = 259;
 constexpr int kSystemTraceSize = 1024;
 
-GYRXlatorTrace* currentTraces[kSlotCount] = {};
+// Channels of other threads are published with release and looked up with
+// acquire, so a channel found here is seen wholly constructed.
+std::atomic<GYRXlatorTrace*> currentTraces[kSlotCount] = {};
 
 bool IsSlot(GYRXlatorTraceType type) {
   return type >= 0 && type < kSlotCount;
@@ -91,9 +54,12 @@ GYRXlatorTrace::GYRXlatorTrace(const GYRXlatorTrace& other) = default;
 GYRXlatorTrace& GYRXlatorTrace::operator=(const GYRXlatorTrace& other) = default;
 
 GYRXlatorTrace::~GYRXlatorTrace() {
+  // Out of the table first, so that a lookup never finds a channel being torn down.
+  for (std::atomic<GYRXlatorTrace*>& slot : currentTraces) {
+    GYRXlatorTrace* self = this;
+    slot.compare_exchange_strong(self, nullptr, std::memory_order_acq_rel);
+  }
   DeleteAllocated();
-  for (GYRXlatorTrace*& slot : currentTraces)
-    if (slot == this) slot = nullptr;
 }
 
 void GYRXlatorTrace::Construct(int activation, GYRXlatorTraceType type, const char* name) {
@@ -155,7 +121,7 @@ void GYRXlatorTrace::MakeTraceFile() {
   char path[GYRMakePathBufferSize];
   GYRMakePath(directory, GetTraceName(), path, sizeof path);
   if (!*path) return;
-  _file = std::make_shared<GYRXlatorOutFile>(path);
+  _file = GYRXlatorOutFile::Open(path);
   _fullName = path;
 }
 
@@ -177,7 +143,7 @@ void GYRXlatorTrace::DeleteAllocated() {
 }
 
 void GYRXlatorTrace::SetStaticTrace(GYRXlatorTraceType type) {
-  if (IsSlot(type)) currentTraces[type] = this;
+  if (IsSlot(type)) currentTraces[type].store(this, std::memory_order_release);
 }
 
 void GYRXlatorTrace::SetForceFlush(int value) {
@@ -213,7 +179,7 @@ int GYRXlatorTrace::IsActive() const {
 }
 
 GYRXlatorTrace* GYRXlatorTrace::GetXlatorTrace(GYRXlatorTraceType type) {
-  return IsSlot(type) ? currentTraces[type] : nullptr;
+  return IsSlot(type) ? currentTraces[type].load(std::memory_order_acquire) : nullptr;
 }
 
 GYRTrace* GYRXlatorTrace::GetSysTrace() const {

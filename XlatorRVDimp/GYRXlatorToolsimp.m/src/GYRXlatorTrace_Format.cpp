@@ -1,6 +1,7 @@
 // Bounded formatting and the trace-mode switches.
 #include "GYRXlatorTrace.h"
 
+#include <atomic>
 #include <cstdio>
 #include <memory>
 
@@ -11,6 +12,29 @@ int XlatorTraceNOADR = 1;
 int XlatorTraceNOTAG = 0;
 
 namespace {
+
+// A switch as the formatters see it: read with a relaxed load, which costs what
+// a plain read does; every change goes through Set.
+class TraceMode {
+public:
+  constexpr TraceMode(int& registered, int initial) : _registered(registered), _current(initial) {}
+  unsigned char Get() const { return _current.load(std::memory_order_relaxed) != 0 ? 1 : 0; }
+  void Set(int value) {
+    std::lock_guard<std::mutex> lock(XlatorVarsMutex());
+    _registered = value;
+    Publish();
+  }
+  // The caller holds XlatorVarsMutex.
+  void Publish() { _current.store(_registered, std::memory_order_relaxed); }
+
+private:
+  int& _registered;
+  std::atomic<int> _current;
+};
+
+TraceMode modeNOREF(XlatorTraceNOREF, 1);
+TraceMode modeNOADR(XlatorTraceNOADR, 1);
+TraceMode modeNOTAG(XlatorTraceNOTAG, 0);
 
 // vsnprintf always terminates, so when the text fills the buffer exactly or
 // overflows it, the byte at size - 1 is a zero instead of the text's. Format
@@ -47,21 +71,34 @@ int XlatorVsnprintf(char* buffer, unsigned int size, const char* format, va_list
   return static_cast<unsigned int>(n) == size ? n : -1;
 }
 
+std::mutex& XlatorVarsMutex() {
+  // Never destroyed: the exit function that deletes the instance may run after
+  // this library's static objects are gone.
+  static auto* mutex = new std::mutex;
+  return *mutex;
+}
+
+void XlatorPublishTraceModes() {
+  modeNOREF.Publish();
+  modeNOADR.Publish();
+  modeNOTAG.Publish();
+}
+
 unsigned char GYRXlatorTraceModeNOREFget() {
-  return XlatorTraceNOREF != 0 ? 1 : 0;
+  return modeNOREF.Get();
 }
 void GYRXlatorTraceModeNOREFset(unsigned char value) {
-  XlatorTraceNOREF = value;
+  modeNOREF.Set(value);
 }
 unsigned char GYRXlatorTraceModeNOADRget() {
-  return XlatorTraceNOADR != 0 ? 1 : 0;
+  return modeNOADR.Get();
 }
 void GYRXlatorTraceModeNOADRset(unsigned char value) {
-  XlatorTraceNOADR = value;
+  modeNOADR.Set(value);
 }
 unsigned char GYRXlatorTraceModeNOTAGget() {
-  return XlatorTraceNOTAG != 0 ? 1 : 0;
+  return modeNOTAG.Get();
 }
 void GYRXlatorTraceModeNOTAGset(unsigned char value) {
-  XlatorTraceNOTAG = value;
+  modeNOTAG.Set(value);
 }
