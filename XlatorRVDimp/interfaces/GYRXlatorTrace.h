@@ -8,9 +8,20 @@
 // print returns whether the destination took the text. The channel constructed
 // last of each type is the current one of that type (GetXlatorTrace).
 //
+// File channels of the process on one file share it (also when the file is
+// named by another path): a channel opened while others hold the file empties
+// nothing and writes after them, so every line printed reaches the file, in
+// the order printed. A channel opened while no other holds the file empties it.
+//
 // The first channel of the process also reads the three trace-mode variables
 // GYRXlatorTraceNOREF, GYRXlatorTraceNOADR and GYRXlatorTraceNOTAG, once; the
 // get and set functions below read and change the modes at any time.
+//
+// Threads: channels may be constructed, destroyed and looked up on any threads
+// at once, the first ones of the process included, and modes set while other
+// threads format. A channel found by GetXlatorTrace stays usable only while its
+// owner keeps it alive; a print is one write, so lines of channels sharing a
+// file never mix.
 #pragma once
 #include <cstdarg>
 #include <memory>

@@ -1,5 +1,5 @@
 # The trace-mode variables, read once by the first trace channel of a process.
-gyr_process_executable(vars_modes GYRXlatorToolsimp)
+gyr_process_executable(vars_modes GYRXlatorToolsimp Threads::Threads)
 gyr_process_test(VarsModesNoEnvironment vars_modes
   ARGS --gtest_filter=VarsModes.NoEnvironment)
 gyr_process_test(VarsModesNoadrZero vars_modes
@@ -7,6 +7,9 @@ gyr_process_test(VarsModesNoadrZero vars_modes
   ARGS --gtest_filter=VarsModes.NoadrZeroInEnvironment)
 gyr_process_test(VarsModesSetters vars_modes
   ARGS --gtest_filter=VarsModes.SettersBeforeAndAfterTheFirstChannel)
+gyr_process_test(VarsModesFirstChannelsFromManyThreads vars_modes
+  ENV "GYRXlatorTraceNOADR=0"
+  ARGS --gtest_filter=VarsModes.FirstChannelsFromManyThreads)
 gyr_process_test(VarsModesExit vars_modes
   ARGS --gtest_filter=VarsModes.ExitDeletesAndNextChannelRecreates)
 # Not a number gives 0; a sign is kept; out of the int range saturates.

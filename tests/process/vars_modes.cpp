@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "GYRTQAMEM_AtExit.h"
 #include "GYRTestSupport.h"
@@ -155,6 +156,30 @@ TEST(VarsModes, EnvironmentValues) {
     EXPECT_EQ(gets[i](), std::stoi(item.substr(0, colon)));
     EXPECT_EQ(Record(i + 1).GetStrValue(), item.substr(colon + 1).c_str());
   }
+}
+
+// Many threads make the first channels of the process at once: one instance is
+// made, it reads the environment once, and each thread, right after making its
+// channel, sees the modes the environment gave.
+TEST(VarsModes, FirstChannelsFromManyThreads) {
+  constexpr int kThreads = 16;
+  std::vector<GYRXlatorVars*> instances(kThreads);
+  std::vector<unsigned char> modes(kThreads);
+  gyrtest::RunTogether(kThreads, [&](int t) {
+    GYRXlatorTrace channel(1, t % 2 ? GYRXlatorTraceNone : GYRXlatorTraceStderr, nullptr);
+    instances[static_cast<std::size_t>(t)] = GYRXlatorVars::Get_GYRXlatorVars();
+    modes[static_cast<std::size_t>(t)] = Modes();
+  });
+  for (int t = 0; t < kThreads; ++t) {
+    SCOPED_TRACE(t);
+    EXPECT_EQ(instances[static_cast<std::size_t>(t)], instances[0]);
+    EXPECT_EQ(modes[static_cast<std::size_t>(t)], 0b100);
+  }
+  ASSERT_NE(instances[0], nullptr);
+  EXPECT_EQ(Peer::Count(Peer::Envs(*instances[0])), 3);
+  EXPECT_EQ(GYRXlatorTrace::GetXlatorTrace(GYRXlatorTraceNone), nullptr);
+  EXPECT_EQ(GYRXlatorTrace::GetXlatorTrace(GYRXlatorTraceStderr), nullptr);
+  EXPECT_EQ(GYRTQAMEM_RunExitFunctions(), 1); // registered by the one creation
 }
 
 } // namespace
