@@ -1,5 +1,6 @@
 // Curve lengths of the modeler: closed forms, integrated lengths against references, refusals.
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using gyrtest::kPi;
 
 // Perimeter of an ellipse by the arithmetic-geometric mean, in long double.
 long double EllipsePerimeter(long double a, long double b) {
@@ -84,6 +85,39 @@ TEST_F(ModelerLength, ClosedFormsAreExact) {
     double length = Length(c.curve, &evaluations);
     EXPECT_NEAR(length, c.expected, 1e-15 * c.expected);
     EXPECT_EQ(evaluations, 0) << "a closed form evaluates nothing";
+  }
+}
+
+// Lengths at every scale: the lines and circle arcs of closed form to 1e-15,
+// an ellipse arc measured by quadrature of its speed to 1e-12.
+TEST_F(ModelerLength, ExactAtEveryScale) {
+  const double arc = static_cast<double>(EllipseArc(4.0L, 1.0L, 1.0L, 1.0L + 1.0L / 8192));
+  for (double s : gyrtest::kModelerScales) {
+    SCOPED_TRACE(s);
+    const GYRMathPoint start(s, 2 * s, -s);
+    const struct Case {
+      const char* name;
+      std::function<GYRCurve*()> make;
+      double expected;
+      double relative;
+    } cases[] = {
+        {"line 3-4-12", [&] { return factory.CreateLine(start, GYRMathPoint(4 * s, 6 * s, 11 * s)); }, 13 * s,
+         1e-15},
+        {"quarter circle", [&] { return factory.CreateCircle(start, z, x, 2 * s, 0, kPi / 2); }, kPi * s,
+         1e-15},
+        {"short ellipse arc",
+         [&] { return factory.CreateEllipse(start, z, x, 4 * s, s, 1.0, 1.0 + 1.0 / 8192); }, arc * s, 1e-12},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      GYRCurve* curve = nullptr;
+      const gyrtest::ModelerFailure failure = gyrtest::CatchModelerError([&] { curve = c.make(); });
+      if (failure.raised) {
+        ADD_FAILURE() << failure.text;
+        continue;
+      }
+      EXPECT_NEAR(Length(curve), c.expected, c.relative * c.expected);
+    }
   }
 }
 

@@ -37,6 +37,13 @@ ModelerFailure CatchModelerError(F&& call) {
   return failure;
 }
 
+constexpr double kPi = 3.14159265358979323846;
+
+// Scales from near the smallest to near the largest normal double: what the
+// modeler measures or joins at one of them it measures or joins alike at all.
+constexpr double kModelerScales[] = {1e-300, 1e-200, 1e-160, 1e-100, 1e-10, 1.0,
+                                     1e10,   1e100,  1e160,  1e200,  1e300};
+
 // Every fault switch off before and after each test.
 class ModelerFaultsReset : public ::testing::Test {
 protected:

@@ -140,6 +140,32 @@ TEST_F(ModelerTopology, WireJoinsWithinTheRelativeTolerance) {
   EXPECT_MODELER_ERROR(Wire(2, curves), GYRModelerErrBadInput, "do not meet");
 }
 
+// The wire joins alike at every scale: curves that meet, or miss by a ten
+// millionth of the wire, are joined; a miss of a thousandth is refused; a full
+// circle closes on itself.
+TEST_F(ModelerTopology, WireJoinsAlikeAtEveryScale) {
+  for (double s : gyrtest::kModelerScales) {
+    SCOPED_TRACE(s);
+    for (double miss : {0.0, 1e-7}) {
+      SCOPED_TRACE(miss);
+      GYRCurve* curves[] = {Line(0, 0, s, 0), Line(s + miss * s, 0, s, s)};
+      GYRBody* wire = Wire(2, curves);
+      ASSERT_NE(wire, nullptr);
+      const GYRDomain* domain = wire->GetDomain(1);
+      EXPECT_NE(static_cast<GYREdge*>(domain->GetCell(2))->GetEndVertex(),
+                static_cast<GYREdge*>(domain->GetCell(1))->GetStartVertex());
+    }
+    GYRCurve* apart[] = {Line(0, 0, s, 0), Line(s + 1e-3 * s, 0, s, s)};
+    EXPECT_MODELER_ERROR(Wire(2, apart), GYRModelerErrBadInput, "the curves 1 and 2 do not meet");
+    GYRCurve* circle[] = {factory.CreateCircle(GYRMathPoint(s, s, 0), GYRMathVector(0, 0, 1),
+                                               GYRMathVector(1, 0, 0), s, 0, 2 * gyrtest::kPi)};
+    GYRBody* ring = Wire(1, circle);
+    ASSERT_NE(ring, nullptr);
+    const auto* edge = static_cast<GYREdge*>(ring->GetDomain(1)->GetCell(1));
+    EXPECT_EQ(edge->GetEndVertex(), edge->GetStartVertex());
+  }
+}
+
 TEST_F(ModelerTopology, WireRefusesBadInputAtCreation) {
   GYRCurve* one[] = {Line(0, 0, 1, 0)};
   GYRCurve* withNull[] = {Line(0, 0, 1, 0), nullptr};

@@ -50,11 +50,20 @@ inline double Dot(V3 a, V3 b) {
 inline V3 Cross(V3 a, V3 b) {
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-inline double Norm(V3 a) {
-  return std::sqrt(Dot(a, a));
-}
 inline bool Finite(V3 a) {
   return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z);
+}
+// Norm of a vector whose largest component lies outside [2^-500, 2^500],
+// computed on components scaled by a power of two so that no square overflows
+// or underflows.
+double ScaledNorm(V3 a);
+// The length of a to a few units in the last place for every length a double
+// holds; infinite only when the length is beyond the largest double. The plain
+// formula serves wherever no square can leave the range of a double.
+inline double Norm(V3 a) {
+  const double plain = std::sqrt(Dot(a, a));
+  if (plain > 0x1p-500 && plain < 0x1p+500) return plain;
+  return ScaledNorm(a);
 }
 inline GYRMathPoint ToPoint(V3 a) {
   return GYRMathPoint(a.x, a.y, a.z);

@@ -6,6 +6,7 @@
 #include "GYRCrvParam.h"
 #include "GYRMathPoint.h"
 #include "GYRMathVector.h"
+#include "GYRModelerBuilder.h"
 #include "GYRSurParam.h"
 #include "GYRTopData.h"
 
@@ -15,13 +16,20 @@ const GYRCrvEvalCommand GYRCrvEvalCommand::EvalSecondDeriv(4u);
 const GYRCrvEvalCommand GYRCrvEvalCommand::EvalThirdDeriv(8u);
 const GYRCrvEvalCommand GYRCrvEvalCommand::EvalAll(15u);
 
+double gyrmodeler::ScaledNorm(V3 a) {
+  const double largest = std::fmax(std::fabs(a.x), std::fmax(std::fabs(a.y), std::fabs(a.z)));
+  if (largest == 0.0 || !Finite(a)) return std::sqrt(Dot(a, a)); // 0, infinity or NaN
+  const int exponent = std::ilogb(largest);
+  const V3 scaled{std::scalbn(a.x, -exponent), std::scalbn(a.y, -exponent), std::scalbn(a.z, -exponent)};
+  return std::scalbn(std::sqrt(Dot(scaled, scaled)), exponent);
+}
+
 double GYRMathPoint::DistanceTo(const GYRMathPoint& other) const noexcept {
-  return std::sqrt((_x - other._x) * (_x - other._x) + (_y - other._y) * (_y - other._y) +
-                   (_z - other._z) * (_z - other._z));
+  return gyrmodeler::Norm(gyrmodeler::ToV3(*this) - gyrmodeler::ToV3(other));
 }
 
 double GYRMathVector::Norm() const noexcept {
-  return std::sqrt(_x * _x + _y * _y + _z * _z);
+  return gyrmodeler::Norm(gyrmodeler::ToV3(*this));
 }
 
 void GYRCrvParam::SetParam(double global) noexcept {

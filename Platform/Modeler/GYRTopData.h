@@ -1,9 +1,10 @@
 // GYRTopData.h - the context handed to the topological operators.
 //
 // It carries the relative tolerance the operators join geometry with: two ends
-// meet when they are closer than the tolerance times the model size (the
-// larger of 1 and the diagonal of the box around the ends involved). The
-// operators accept a null GYRTopData and then use the default, 1e-6.
+// meet when they are closer than the tolerance times the model size, the
+// diagonal of the box around the ends and middles of the curves involved, so
+// that a model joins alike at every scale. The operators accept a null
+// GYRTopData and then use the default, 1e-6.
 #pragma once
 
 class GYRTopData {

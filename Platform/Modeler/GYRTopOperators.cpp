@@ -234,20 +234,27 @@ void GYRTopWire::Build() {
     double high = piece.limits.GetHigh().GetParam();
     starts[i] = GYRModelerBuilder::PointAt(piece.curve.Get(), piece.orientation > 0 ? low : high);
     ends[i] = GYRModelerBuilder::PointAt(piece.curve.Get(), piece.orientation > 0 ? high : low);
-    for (const GYRMathPoint& p : {starts[i], ends[i]}) {
+    // The middle too: the ends of a closed curve alone span nothing.
+    const GYRMathPoint middle = GYRModelerBuilder::PointAt(piece.curve.Get(), 0.5 * low + 0.5 * high);
+    for (const GYRMathPoint& p : {starts[i], ends[i], middle}) {
       lo = {std::fmin(lo.x, p.GetX()), std::fmin(lo.y, p.GetY()), std::fmin(lo.z, p.GetZ())};
       hi = {std::fmax(hi.x, p.GetX()), std::fmax(hi.y, p.GetY()), std::fmax(hi.z, p.GetZ())};
     }
   }
-  double tolerance = Tolerance() * std::fmax(1.0, gyrmodeler::Norm(hi - lo));
+  // Gaps and the wire's size are both taken on quarter coordinates, where no
+  // difference overflows; their ratio, which decides, is the same at every scale.
+  const double tolerance = Tolerance() * gyrmodeler::Norm(0.25 * hi - 0.25 * lo);
+  auto quarterGap = [](const GYRMathPoint& a, const GYRMathPoint& b) {
+    return gyrmodeler::Norm(0.25 * gyrmodeler::ToV3(a) - 0.25 * gyrmodeler::ToV3(b));
+  };
   for (std::size_t i = 0; i + 1 < n; ++i) {
-    double gap = ends[i].DistanceTo(starts[i + 1]);
+    double gap = quarterGap(ends[i], starts[i + 1]);
     if (!(gap <= tolerance))
       GYR_MODELER_RAISEF(GYRModelerErrBadInput, op,
-                         "the curves %zu and %zu do not meet (gap %g, tolerance %g)", i + 1, i + 2, gap,
-                         tolerance);
+                         "the curves %zu and %zu do not meet (gap %g, tolerance %g)", i + 1, i + 2, 4.0 * gap,
+                         4.0 * tolerance);
   }
-  bool closed = ends[n - 1].DistanceTo(starts[0]) <= tolerance;
+  bool closed = quarterGap(ends[n - 1], starts[0]) <= tolerance;
 
   _body = GYRModelerBuilder::NewBody(op, _factory, "Wire");
   GYRDomain* domain = GYRModelerBuilder::NewDomain(op, _body, 1);
