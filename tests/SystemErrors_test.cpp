@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <deque>
 #include <string>
 #include <thread>
 #include <vector>
@@ -345,13 +346,18 @@ TEST(SystemObjectModel, ClassIdDerivesFromName) {
 
 TEST(SystemObjectModel, RetrieveMakesOneMetaObjectPerName) {
   GYRMetaClass* base = GYRError::MetaObject();
+  // Meta-objects last as long as the process and keep their name's address: a
+  // lasting name of its own for each run of the test.
+  static std::deque<std::string> names;
+  names.push_back("SysTestConcurrent" + std::to_string(names.size() + 1));
+  const char* name = names.back().c_str();
   const int before = mrv::internal::MetaObjectsMade();
   std::atomic<GYRMetaClass*> seen[8] = {};
   std::vector<std::thread> threads;
   for (int t = 0; t < 8; ++t)
     threads.emplace_back([&, t] {
-      seen[t] = mrv::internal::fct_RetrieveMetaObject("SysTestConcurrent", TypeOfClassImplementation, base,
-                                                      "test class", "Test", 32);
+      seen[t] = mrv::internal::fct_RetrieveMetaObject(name, TypeOfClassImplementation, base, "test class",
+                                                      "Test", 32);
     });
   for (auto& thread : threads)
     thread.join();
@@ -361,9 +367,7 @@ TEST(SystemObjectModel, RetrieveMakesOneMetaObjectPerName) {
   GYRMetaClass* meta = seen[0];
   EXPECT_TRUE(meta->IsAKindOf("GYRError"));
   EXPECT_EQ(meta->GetInstanceSize(), 32u);
-  EXPECT_EQ(
-      mrv::internal::fct_RetrieveMetaObject("SysTestConcurrent", TypeOfClassInterface, nullptr, "", "", 1),
-      meta);
+  EXPECT_EQ(mrv::internal::fct_RetrieveMetaObject(name, TypeOfClassInterface, nullptr, "", "", 1), meta);
   EXPECT_EQ(mrv::internal::MetaObjectsMade(), before + 1);
 }
 

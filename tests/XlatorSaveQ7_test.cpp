@@ -555,14 +555,14 @@ TEST_F(SaveQ7Text, RecordDirectoryWinsOverTheCallersDirectory) {
   EXPECT_GT(NumberOf(record.path(), "PRec"), 0);
 }
 
+// The file is named through a prefix that leaves /tmp again, so that it lands
+// in the test's own folder.
 TEST_F(SaveQ7Text, NoDirectoryGivesTmp) {
-  const std::string prefix = "gyrsave-" + std::to_string(::getpid()) + "-";
+  const std::string prefix = gyrtest::DetourInto("/tmp", dir.path()) + "/";
   XlatorSaveQ7Text("Tmp", prefix.c_str(), nullptr, GYRUnicodeString("t"));
-  const int n = NumberOf("/tmp", prefix + "Tmp");
+  const int n = NumberOf(dir.path(), "Tmp");
   ASSERT_GT(n, 0);
-  const std::string path = "/tmp/" + prefix + "Tmp_" + std::to_string(n) + ".txt";
-  EXPECT_EQ(gyrtest::ReadFile(path), "t");
-  fs::remove(path);
+  EXPECT_EQ(gyrtest::ReadFile(dir.file("Tmp_" + std::to_string(n) + ".txt")), "t");
 }
 
 // An empty directory text is used as it is: the path then starts with "/".

@@ -72,34 +72,6 @@ public:
   ScopedMathDebug& operator=(const ScopedMathDebug&) = delete;
 };
 
-// Sends a standard stream's descriptor into a file and reads that file back
-// without flushing the stream, so a test sees what a flush really pushed out.
-// Assert after it ends: gtest reports on stdout.
-class FdCapture {
-public:
-  FdCapture(FILE* stream, const std::string& path) : _stream(stream), _fd(::fileno(stream)), _path(path) {
-    std::fflush(_stream);
-    _saved = ::dup(_fd);
-    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ::dup2(file, _fd);
-    ::close(file);
-  }
-  ~FdCapture() {
-    std::fflush(_stream);
-    ::dup2(_saved, _fd);
-    ::close(_saved);
-  }
-  FdCapture(const FdCapture&) = delete;
-  FdCapture& operator=(const FdCapture&) = delete;
-  std::string Unflushed() const { return gyrtest::ReadFile(_path); }
-
-private:
-  FILE* _stream;
-  int _fd;
-  int _saved;
-  std::string _path;
-};
-
 // A folder for file channels, named by GYRTraceDir for the scope.
 class TraceDir {
 public:
@@ -242,9 +214,10 @@ TEST(XlatorTraceFile, TruncatesAnExistingFile) {
 
 TEST(XlatorTraceFile, CreatedWithTheProcessUmask) {
   TraceDir dir;
-  const mode_t saved = ::umask(027);
-  { GYRXlatorTrace trace(1, GYRXlatorTraceFile, "mask.txt"); }
-  ::umask(saved);
+  {
+    gyrtest::ScopedUmask mask(027);
+    GYRXlatorTrace trace(1, GYRXlatorTraceFile, "mask.txt");
+  }
   struct stat st {};
   ASSERT_EQ(::stat(dir.file("mask.txt").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
@@ -253,7 +226,7 @@ TEST(XlatorTraceFile, CreatedWithTheProcessUmask) {
 TEST(XlatorTraceFile, DirectoryChoice) {
   gyrtest::TempDir first;
   gyrtest::TempDir second;
-  const std::string name = "gyrxlatortrace-" + std::to_string(::getpid()) + ".txt";
+  gyrtest::TempDir own; // where the "/tmp" cases' file lands, through a name that leaves /tmp
   struct Case {
     const char* traceDir; // null: unset
     const char* qtsOut;
@@ -270,14 +243,16 @@ TEST(XlatorTraceFile, DirectoryChoice) {
                  << (c.traceDir ? c.traceDir : "(unset)") << " / " << (c.qtsOut ? c.qtsOut : "(unset)"));
     gyrtest::ScopedEnv traceDir("GYRTraceDir", c.traceDir);
     gyrtest::ScopedEnv qtsOut("ZRB_QTS_OUT", c.qtsOut);
-    const std::string path = c.expectedDir + "/" + name;
+    const bool tmp = c.expectedDir == "/tmp";
+    const std::string name = tmp ? gyrtest::DetourInto("/tmp", own.path()) + "/chosen.txt" : "chosen.txt";
+    const std::string written = tmp ? own.file("chosen.txt") : c.expectedDir + "/chosen.txt";
     {
       GYRXlatorTrace trace(1, GYRXlatorTraceFile, name.c_str());
-      EXPECT_EQ(trace.GetRefCUSFullConst(), GYRUnicodeString(path.c_str()));
+      EXPECT_EQ(trace.GetRefCUSFullConst(), GYRUnicodeString((c.expectedDir + "/" + name).c_str()));
       trace.PrintCString("chosen");
     }
-    EXPECT_EQ(gyrtest::ReadFile(path), "chosen");
-    std::remove(path.c_str()); // also the file of the "/tmp" case
+    EXPECT_EQ(gyrtest::ReadFile(written), "chosen");
+    std::remove(written.c_str());
   }
 }
 
@@ -543,7 +518,6 @@ TEST(XlatorTraceSystem, NamesAndDestinations) {
       {GYRXlatorTraceStdout, "ignored", "STDOUT", stdout, "to stdout\n"},
       {GYRXlatorTraceStderr, nullptr, "STDERR", stderr, "to stderr\n"},
   };
-  gyrtest::TempDir tmp;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.traceName);
     GYRXlatorTrace trace(1, c.type, c.name);
@@ -555,7 +529,7 @@ TEST(XlatorTraceSystem, NamesAndDestinations) {
     int printed = 0;
     std::string captured;
     {
-      FdCapture capture(c.stream, tmp.file("capture"));
+      gyrtest::CapturedStream capture(c.stream);
       printed = trace.PrintCString(c.expected);
       captured = capture.Unflushed();
     }
@@ -618,7 +592,6 @@ TEST(XlatorTraceSystem, NullNameForNamedTraceGivesNoDestination) {
 // without a system trace, since the platform's named trace writes to stderr).
 TEST(XlatorTraceFlush, TypesOneAndTwoFlushTheStandardStreams) {
   TraceDir dir;
-  gyrtest::TempDir tmp;
   struct Case {
     GYRXlatorTraceType type;
     bool debugObject;
@@ -636,8 +609,8 @@ TEST(XlatorTraceFlush, TypesOneAndTwoFlushTheStandardStreams) {
     GYRXlatorTrace trace(1, c.type, "xlatorflush");
     std::string outText, errText;
     {
-      FdCapture out(stdout, tmp.file("out"));
-      FdCapture err(stderr, tmp.file("err"));
+      gyrtest::CapturedStream out(stdout);
+      gyrtest::CapturedStream err(stderr);
       std::setvbuf(stderr, errBuffer, _IOFBF, sizeof errBuffer);
       std::fputs("pending-out", stdout);
       std::fputs("pending-err", stderr);
@@ -653,12 +626,11 @@ TEST(XlatorTraceFlush, TypesOneAndTwoFlushTheStandardStreams) {
 }
 
 TEST(XlatorTraceFlush, NullTextFlushesNothing) {
-  gyrtest::TempDir tmp;
   GYRXlatorTrace trace(1, GYRXlatorTraceStdout, nullptr);
   int printed = -1;
   std::string captured;
   {
-    FdCapture out(stdout, tmp.file("out"));
+    gyrtest::CapturedStream out(stdout);
     std::fputs("pending", stdout);
     printed = trace.PrintCString(nullptr);
     captured = out.Unflushed();
@@ -676,10 +648,9 @@ TEST(XlatorTraceFlush, ForceFlushSwitch) {
   GYRXlatorTrace sys(1, GYRXlatorTraceSystem, "xlatorswitch");
   Peer::SetForceFlush(sys, 1);
   EXPECT_EQ(Peer::ForceFlush(sys), 0);
-  gyrtest::TempDir tmp;
   std::string afterSystem, afterStdout;
   {
-    FdCapture capture(stdout, tmp.file("out"));
+    gyrtest::CapturedStream capture(stdout);
     std::fputs("pending", stdout);
     Peer::FlushStdStreams(sys);
     afterSystem = capture.Unflushed();

@@ -1,10 +1,9 @@
 // Fresh process: the mathematics debug switch reads GYRMathDebug once, at its first query.
 // Each run selects the test that states the answer its environment must give.
-#include <cstdlib>
-
 #include <gtest/gtest.h>
 
 #include "GYRMathDebug.h"
+#include "GYRTestSupport.h"
 
 namespace {
 
@@ -15,7 +14,7 @@ void ExpectFirstQuery(bool on) {
   EXPECT_EQ(GYRMathDebug::_Once, 1);
   EXPECT_EQ(debug != nullptr, on);
   EXPECT_EQ(GYRMathDebug::_Debug, debug);
-  ::setenv("GYRMathDebug", on ? "0" : "1", 1);
+  gyrtest::ScopedEnv changed("GYRMathDebug", on ? "0" : "1");
   EXPECT_EQ(GYRMathDebug::GetDebugOnly(), debug) << "a later change is not seen";
 }
 

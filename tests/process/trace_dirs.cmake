@@ -4,12 +4,8 @@ set(GYR_TRACE_DIRS ${CMAKE_CURRENT_BINARY_DIR}/tmp/trace_dirs)
 gyr_process_test(TraceDirsTraceDirFirst trace_dirs
   ENV "GYRTraceDir=${GYR_TRACE_DIRS}/a;ZRB_QTS_OUT=${GYR_TRACE_DIRS}/b;TRACE_EXPECT_DIR=${GYR_TRACE_DIRS}/a")
 gyr_process_test(TraceDirsQtsOut trace_dirs
-  ENV "ZRB_QTS_OUT=${GYR_TRACE_DIRS}/b;TRACE_EXPECT_DIR=${GYR_TRACE_DIRS}/b")
+  ENV "ZRB_QTS_OUT=${GYR_TRACE_DIRS}/b;TRACE_EXPECT_DIR=${GYR_TRACE_DIRS}/b" UNSET GYRTraceDir)
 gyr_process_test(TraceDirsEmptyTraceDir trace_dirs
   ENV "GYRTraceDir=;ZRB_QTS_OUT=${GYR_TRACE_DIRS}/b;TRACE_EXPECT_DIR=${GYR_TRACE_DIRS}/b")
 gyr_process_test(TraceDirsTmp trace_dirs
   ENV "GYRTraceDir=;ZRB_QTS_OUT=;TRACE_EXPECT_DIR=/tmp")
-# Unset, not merely empty, whatever the environment ctest runs in.
-if(CMAKE_VERSION VERSION_GREATER_EQUAL 3.22)
-  set_tests_properties(TraceDirsQtsOut PROPERTIES ENVIRONMENT_MODIFICATION "GYRTraceDir=unset:")
-endif()

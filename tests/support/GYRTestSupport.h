@@ -1,10 +1,19 @@
 // GYRTestSupport.h - small RAII helpers shared by the test suites.
 //
-// ScopedEnv sets (or unsets) an environment variable and restores it; TempDir
-// makes a fresh folder under $GYR_TEST_TMPDIR (or the system's temporary folder)
-// and removes it; ReadFile returns a file's bytes; CapturedStream records what a
-// standard stream received while it lives; RunTogether starts threads that all
-// make their first call at the same moment.
+// Every test program starts from the same environment, whatever the shell that
+// runs it exported (GYRTestEnvironment.cpp): the library's, the stand-in's and
+// the demo's variables cleared or pinned, the locale "C", umask 022, TMPDIR,
+// GYRTraceDir, GYRNRVDDir and GYRRecordDir in a folder of the process's own
+// (ProcessTempDir), removed at exit. A test that needs another value sets it
+// for its scope with ScopedEnv or ScopedUmask; a test that leaves any of them
+// changed fails. A fresh-process scenario keeps the variables its registration
+// sets (tests/process/CMakeLists.txt).
+//
+// TempDir makes a fresh folder below the process's own and removes it; ReadFile
+// returns a file's bytes; DetourInto reaches a folder from another one;
+// CapturedStream records what a standard stream
+// received while it lives; RunTogether starts threads that all make their first
+// call at the same moment.
 #pragma once
 #include <atomic>
 #include <cstdio>
@@ -13,31 +22,24 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <sys/types.h>
 #include <unistd.h>
 
 namespace gyrtest {
 
+// The folder of this test process, below $GYR_TEST_TMPDIR (set by CTest), else
+// below the system's temporary folder; made on first use, removed at exit.
+const std::filesystem::path& ProcessTempDir();
+
 class ScopedEnv {
 public:
   // value null: the variable is unset for the scope.
-  ScopedEnv(const char* name, const char* value) : _name(name) {
-    if (const char* old = std::getenv(name)) _old = old;
-    if (value)
-      ::setenv(name, value, 1);
-    else
-      ::unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (_old)
-      ::setenv(_name.c_str(), _old->c_str(), 1);
-    else
-      ::unsetenv(_name.c_str());
-  }
+  ScopedEnv(const char* name, const char* value);
+  ~ScopedEnv();
   ScopedEnv(const ScopedEnv&) = delete;
   ScopedEnv& operator=(const ScopedEnv&) = delete;
 
@@ -46,25 +48,21 @@ private:
   std::optional<std::string> _old;
 };
 
+class ScopedUmask {
+public:
+  explicit ScopedUmask(mode_t mask);
+  ~ScopedUmask();
+  ScopedUmask(const ScopedUmask&) = delete;
+  ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+private:
+  mode_t _old;
+};
+
 class TempDir {
 public:
-  TempDir() {
-    std::filesystem::path base;
-    if (const char* root = std::getenv("GYR_TEST_TMPDIR"))
-      base = root;
-    else
-      base = std::filesystem::temp_directory_path();
-    std::filesystem::create_directories(base);
-    std::string pattern = (base / "gyrtest-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed under " + base.string());
-    _path = pattern;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::permissions(_path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
-                                 ignored);
-    std::filesystem::remove_all(_path, ignored);
-  }
+  TempDir();
+  ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
 
@@ -76,52 +74,37 @@ private:
   std::filesystem::path _path;
 };
 
-inline std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
+std::string ReadFile(const std::string& path);
 
-// Redirects a standard stream (stdout or stderr) into a temporary file while it
-// lives; Text() flushes and returns what was written so far.
+// A relative path that leads from folder into target: a ".." for each
+// component of folder once its links are resolved, then target from the root.
+// A test of a default folder such as /tmp names its file through it, so that
+// the path still starts with the default while the file lands in the test's
+// own folder.
+std::string DetourInto(const std::filesystem::path& folder, const std::filesystem::path& target);
+
+// Sends a standard stream's descriptor (stdout or stderr) into a file of its
+// own while it lives. Capturing stdout also captures gtest's reports: assert
+// after the capture ends.
 class CapturedStream {
 public:
-  explicit CapturedStream(FILE* stream) : _stream(stream), _fd(::fileno(stream)) {
-    std::fflush(_stream);
-    _saved = ::dup(_fd);
-    _file = std::tmpfile();
-    ::dup2(::fileno(_file), _fd);
-  }
-  ~CapturedStream() { Restore(); }
+  explicit CapturedStream(FILE* stream);
+  ~CapturedStream();
   CapturedStream(const CapturedStream&) = delete;
   CapturedStream& operator=(const CapturedStream&) = delete;
 
-  std::string Text() {
-    std::fflush(_stream);
-    std::string text;
-    std::rewind(_file);
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, _file)) > 0)
-      text.append(buffer, n);
-    return text;
-  }
+  // Flushes the stream, then returns what it received so far.
+  std::string Text();
+  // What reached the descriptor so far, without flushing the stream: what the
+  // code under test flushed itself.
+  std::string Unflushed() const;
 
 private:
-  void Restore() {
-    if (_saved < 0) return;
-    std::fflush(_stream);
-    ::dup2(_saved, _fd);
-    ::close(_saved);
-    _saved = -1;
-    std::fclose(_file);
-  }
-
   FILE* _stream;
   int _fd;
   int _saved = -1;
-  FILE* _file = nullptr;
+  TempDir _dir;
+  std::string _path;
 };
 
 // Runs body(t) for t = 0 .. count - 1, each on a thread of its own; the
