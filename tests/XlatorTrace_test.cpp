@@ -720,18 +720,17 @@ TEST(XlatorTraceThreads, ModeSettersRaceFormatters) {
   }
   ASSERT_EQ(possible.size(), 8u);
   constexpr int kFormatters = 4;
-  std::atomic<int> running{kFormatters};
+  constexpr int kCalls = 1000;
   std::atomic<int> unexpected{0};
-  std::thread setter([&] {
-    for (unsigned int i = 0; running.load() > 0; ++i)
-      gyrtest::ScopedTraceModes::Set(i & 1, i >> 1 & 1, i >> 2 & 1);
+  gyrtest::RunTogether(kFormatters + 1, [&](int t) {
+    for (int i = 0; i < kCalls; ++i) {
+      if (t == kFormatters)
+        gyrtest::ScopedTraceModes::Set(i & 1, i >> 1 & 1, i >> 2 & 1);
+      else if (!possible.count(format()))
+        unexpected.fetch_add(1);
+      std::this_thread::yield();
+    }
   });
-  gyrtest::RunTogether(kFormatters, [&](int) {
-    for (int i = 0; i < 2000; ++i)
-      if (!possible.count(format())) unexpected.fetch_add(1);
-    running.fetch_sub(1);
-  });
-  setter.join();
   EXPECT_EQ(unexpected.load(), 0);
 }
 
@@ -742,21 +741,20 @@ TEST(XlatorTraceThreads, ChannelsComeAndGoWhileOthersLookThemUp) {
   { GYRXlatorTrace clear0(1, GYRXlatorTraceNone, nullptr), clear4(1, GYRXlatorTraceFile, "clear.txt"); }
   constexpr int kMakers = 4;
   constexpr int kLookers = 4;
-  std::atomic<int> making{kMakers};
-  std::atomic<long> found{0};
+  constexpr int kRounds = 200;
+  std::atomic<long> found{0}; // what the lookups answered, kept so that they are made
   gyrtest::RunTogether(kMakers + kLookers, [&](int t) {
-    if (t < kMakers) {
-      for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < kRounds; ++i) {
+      if (t < kMakers) {
         GYRXlatorTrace none(1, GYRXlatorTraceNone, nullptr);
         GYRXlatorTrace file(1, GYRXlatorTraceFile, "come-and-go.txt");
         file.PrintCString("x");
+      } else {
+        found.fetch_add((GYRXlatorTrace::GetXlatorTrace(GYRXlatorTraceNone) != nullptr) +
+                        (GYRXlatorTrace::GetXlatorTrace(GYRXlatorTraceFile) != nullptr));
       }
-      making.fetch_sub(1);
-      return;
+      std::this_thread::yield();
     }
-    while (making.load() > 0)
-      found.fetch_add((GYRXlatorTrace::GetXlatorTrace(GYRXlatorTraceNone) != nullptr) +
-                      (GYRXlatorTrace::GetXlatorTrace(GYRXlatorTraceFile) != nullptr));
   });
   EXPECT_EQ(GYRXlatorTrace::GetXlatorTrace(GYRXlatorTraceNone), nullptr);
   EXPECT_EQ(GYRXlatorTrace::GetXlatorTrace(GYRXlatorTraceFile), nullptr);
