@@ -1,11 +1,11 @@
 // The operating-system side of file channels on POSIX systems.
+#include "GYRXlatorOutFile.h"
+
 #include <cerrno>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include "GYRXlatorOutFile.h"
 
 namespace {
 
