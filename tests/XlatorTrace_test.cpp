@@ -256,13 +256,22 @@ TEST(XlatorTraceFile, DirectoryChoice) {
   }
 }
 
+// Characters of a UTF-8 text: its bytes that do not continue a character.
+int Chars(const std::string& text) {
+  int chars = 0;
+  for (const char c : text)
+    chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return chars;
+}
+
 // A directory of dirChars characters (made of nested folders under a temporary
-// one) and a name of nameChars characters, of which the first are two-byte.
+// one, whose path may hold wide characters too) and a name of nameChars
+// characters, of which the first are two-byte.
 struct LongPath {
   LongPath(int dirChars, int nameChars, int wideChars) {
     std::string dir = base.str();
-    while (static_cast<int>(dir.size()) < dirChars) {
-      const int left = dirChars - static_cast<int>(dir.size()) - 1;
+    while (Chars(dir) < dirChars) {
+      const int left = dirChars - Chars(dir) - 1;
       dir += "/" + std::string(left > 200 ? 200 : left, 'd');
     }
     std::filesystem::create_directories(dir);
@@ -287,7 +296,7 @@ TEST(XlatorTraceFile, PathLimitCountsCharacters) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.dirChars << " + 1 + " << c.nameChars);
     LongPath path(c.dirChars, c.nameChars, c.wideChars);
-    ASSERT_EQ(static_cast<int>(path.directory.size()), c.dirChars);
+    ASSERT_EQ(Chars(path.directory), c.dirChars);
     gyrtest::ScopedEnv traceDir("GYRTraceDir", path.directory.c_str());
     const std::string full = path.directory + "/" + path.name;
     {
