@@ -2,18 +2,17 @@
 //
 // Every test program starts from the same environment, whatever the shell that
 // runs it exported (GYRTestEnvironment.cpp): the library's, the stand-in's and
-// the demo's variables cleared or pinned, the locale "C", umask 022, TMPDIR,
-// GYRTraceDir, GYRNRVDDir and GYRRecordDir in a folder of the process's own
-// (ProcessTempDir), removed at exit. A test that needs another value sets it
-// for its scope with ScopedEnv or ScopedUmask; a test that leaves any of them
-// changed fails. A fresh-process scenario keeps the variables its registration
-// sets (tests/process/CMakeLists.txt).
+// the demo's variables cleared, TMPDIR, GYRTraceDir and GYRNRVDDir pinned to a
+// folder of the process's own (ProcessTempDir, removed at exit), the locale
+// "C", umask 022. A test that needs another value sets it for its scope with
+// ScopedEnv or ScopedUmask; a test that leaves the environment, the umask or
+// the working folder changed fails. A fresh-process scenario keeps the
+// variables its registration names (tests/process/CMakeLists.txt).
 //
 // TempDir makes a fresh folder below the process's own and removes it; ReadFile
 // returns a file's bytes; DetourInto reaches a folder from another one;
-// CapturedStream records what a standard stream
-// received while it lives; RunTogether starts threads that all make their first
-// call at the same moment.
+// CapturedStream records what a standard stream received while it lives;
+// RunTogether starts threads that all make their first call at the same moment.
 #pragma once
 #include <atomic>
 #include <cstdio>
