@@ -10,11 +10,13 @@ namespace gyrtest {
 
 namespace {
 
+// Absolute, so that no test depends on the working folder.
 std::filesystem::path TempBase() {
-  if (const char* root = std::getenv("GYR_TEST_TMPDIR"); root && *root) return root;
+  if (const char* root = std::getenv("GYR_TEST_TMPDIR"); root && *root)
+    return std::filesystem::absolute(root);
   std::error_code error;
   const std::filesystem::path system = std::filesystem::temp_directory_path(error);
-  if (!error && ::access(system.c_str(), W_OK | X_OK) == 0) return system;
+  if (!error && ::access(system.c_str(), W_OK | X_OK) == 0) return std::filesystem::absolute(system);
   return "/tmp";
 }
 
