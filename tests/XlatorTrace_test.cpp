@@ -743,6 +743,28 @@ TEST(XlatorTraceThreads, ModeSettersRaceFormatters) {
   EXPECT_EQ(unexpected.load(), 0);
 }
 
+// The report of the library variables reads the switches a setter changes.
+TEST(XlatorTraceThreads, ModeSettersRaceTheVariablesReport) {
+  gyrtest::ScopedTraceModes restore(1, 1, 0);
+  const GYRXlatorTrace none(1, GYRXlatorTraceNone, nullptr);
+  GYRXlatorVars* vars = GYRXlatorVars::Get_GYRXlatorVars();
+  ASSERT_NE(vars, nullptr);
+  constexpr int kCalls = 500;
+  std::atomic<int> outOfRange{0};
+  gyrtest::RunTogether(2, [&](int t) {
+    for (int i = 0; i < kCalls; ++i) {
+      if (t == 0) {
+        gyrtest::ScopedTraceModes::Set(i & 1, i >> 1 & 1, i >> 2 & 1);
+      } else {
+        vars->XTraceEnvs(&none);
+        const int notStandard = vars->GetActiveNotStandard();
+        if (notStandard < 0 || notStandard > 3) outOfRange.fetch_add(1);
+      }
+    }
+  });
+  EXPECT_EQ(outOfRange.load(), 0);
+}
+
 // Channels made and destroyed on some threads while others look the current
 // ones up: once all are gone, no slot hands out any of them.
 TEST(XlatorTraceThreads, ChannelsComeAndGoWhileOthersLookThemUp) {

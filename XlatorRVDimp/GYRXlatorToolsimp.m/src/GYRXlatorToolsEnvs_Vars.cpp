@@ -36,12 +36,15 @@ GYRXlatorVars* GYRXlatorVars::Get_GYRXlatorVars() {
   return instance.load(std::memory_order_acquire);
 }
 
+// Both read the plain switches, which a setter on another thread may be changing.
 int GYRXlatorVars::GetActiveNotStandard() const {
+  std::lock_guard<std::mutex> lock(XlatorVarsMutex());
   return _envs ? _envs->GetActiveNotStandard() : 0;
 }
 
 void GYRXlatorVars::XTraceEnvs(const GYRXlatorTrace* trace) {
   if (!_envs || !trace) return;
+  std::lock_guard<std::mutex> lock(XlatorVarsMutex());
   _envs->TraceEnvs_CStr(trace, "____GYRXlatorVars::XTraceEnvs");
 }
 
