@@ -107,6 +107,13 @@ TEST_F(ModelerLength, ExactAtEveryScale) {
          1e-15},
         {"short ellipse arc",
          [&] { return factory.CreateEllipse(start, z, x, 4 * s, s, 1.0, 1.0 + 1.0 / 8192); }, arc * s, 1e-12},
+        {"spline fitted on a line",
+         [&] {
+           const GYRMathPoint fit[] = {start, GYRMathPoint(2 * s, 4 * s, s),
+                                       GYRMathPoint(3 * s, 6 * s, 3 * s)};
+           return factory.CreateBSplineCurveThrough(3, fit, nullptr, nullptr);
+         },
+         6 * s, 1e-12},
     };
     for (const Case& c : cases) {
       SCOPED_TRACE(c.name);

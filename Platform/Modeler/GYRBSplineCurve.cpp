@@ -75,15 +75,15 @@ int EndsMeet(const Spline& spline, double low, double high) {
   const int dim = spline.Data().GetDimension();
   double box[6] = {HUGE_VAL, -HUGE_VAL, HUGE_VAL, -HUGE_VAL, HUGE_VAL, -HUGE_VAL};
   spline.WidenBox(box);
-  double a[4][3], b[4][3], size = 0.0, gap = 0.0;
+  double a[4][3], b[4][3], size[3] = {0.0, 0.0, 0.0}, gap[3] = {0.0, 0.0, 0.0};
   spline.Eval(low, 0, a);
   spline.Eval(high, 0, b);
   for (int c = 0; c < dim; ++c) {
     const double* range = box + static_cast<std::ptrdiff_t>(c) * 2;
-    size += (range[1] - range[0]) * (range[1] - range[0]);
-    gap += (b[0][c] - a[0][c]) * (b[0][c] - a[0][c]);
+    size[c] = range[1] - range[0];
+    gap[c] = b[0][c] - a[0][c];
   }
-  return std::sqrt(gap) <= 1e-12 * std::sqrt(size) ? 1 : 0;
+  return gyrmodeler::NormOf(gap, dim) <= 1e-12 * gyrmodeler::NormOf(size, dim) ? 1 : 0;
 }
 
 bool TakesLimits(const Spline& spline, double low, double high) {

@@ -65,6 +65,10 @@ inline double Norm(V3 a) {
   if (plain > 0x1p-500 && plain < 0x1p+500) return plain;
   return ScaledNorm(a);
 }
+// Norm of the first dim (2 or 3) entries of a, scaled as Norm is.
+inline double NormOf(const double* a, int dim) {
+  return Norm({a[0], a[1], dim > 2 ? a[2] : 0.0});
+}
 inline GYRMathPoint ToPoint(V3 a) {
   return GYRMathPoint(a.x, a.y, a.z);
 }

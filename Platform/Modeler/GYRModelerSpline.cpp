@@ -298,10 +298,10 @@ struct FitPoints {
   const double* q;
   const double* At(int k) const { return q + Ix(k, dim); }
   double Distance(int a, int b) const {
-    double sum = 0.0;
+    double gap[3] = {0.0, 0.0, 0.0};
     for (int c = 0; c < dim; ++c)
-      sum += (At(b)[c] - At(a)[c]) * (At(b)[c] - At(a)[c]);
-    return std::sqrt(sum);
+      gap[c] = At(b)[c] - At(a)[c];
+    return NormOf(gap, dim);
   }
 };
 
@@ -325,10 +325,7 @@ void EndDerivative(int dim, const double* a, const double* b, const double* c, d
 
 void GivenTangent(const char* operation, const char* which, int dim, const double* tangent, double length,
                   double* out) {
-  double norm = 0.0;
-  for (int c = 0; c < dim; ++c)
-    norm += tangent[c] * tangent[c];
-  norm = std::sqrt(norm);
+  const double norm = NormOf(tangent, dim);
   if (!Finite(tangent, dim) || !(norm > 0.0) || !std::isfinite(norm))
     GYR_MODELER_RAISEF(GYRModelerErrBadInput, operation, "the %s tangent is zero or not finite", which);
   for (int c = 0; c < dim; ++c)
