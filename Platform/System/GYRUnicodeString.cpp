@@ -74,6 +74,32 @@ Measure MeasureBytes(const char* text, std::size_t n) noexcept {
   return m;
 }
 
+// True when no byte of the n bytes at text has its high bit set, read a word at
+// a time: a piece of up to 16 bytes takes at most two overlapping loads.
+bool IsAscii(const char* text, std::size_t n) noexcept {
+  constexpr std::uint64_t kHigh8 = 0x8080808080808080ull;
+  constexpr std::uint32_t kHigh4 = 0x80808080u;
+  if (n >= 8) {
+    std::uint64_t word;
+    for (std::size_t i = 0; i + 8 < n; i += 8) {
+      std::memcpy(&word, text + i, sizeof word);
+      if (word & kHigh8) return false;
+    }
+    std::memcpy(&word, text + n - 8, sizeof word);
+    return (word & kHigh8) == 0;
+  }
+  if (n >= 4) {
+    std::uint32_t head, tail;
+    std::memcpy(&head, text, sizeof head);
+    std::memcpy(&tail, text + n - 4, sizeof tail);
+    return ((head | tail) & kHigh4) == 0;
+  }
+  unsigned char any = 0;
+  for (std::size_t i = 0; i < n; ++i)
+    any |= static_cast<unsigned char>(text[i]);
+  return any < 0x80;
+}
+
 void EncodeCodePoint(char32_t code, std::string& out) {
   if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) code = 0xFFFD;
   if (code < 0x80) {
@@ -180,8 +206,16 @@ GYRUnicodeString& GYRUnicodeString::Append(const char* text) {
   return Append(text, std::strlen(text));
 }
 
-GYRUnicodeString& GYRUnicodeString::Append(const char* text, std::size_t byteCount) {
+GYRUnicodeString& GYRUnicodeString::AppendBytes(const char* text, std::size_t byteCount) {
   if (!text || byteCount == 0) return *this;
+  // Pure ASCII, the usual piece, is its own count, whatever the string ends
+  // with: an ASCII byte never continues a sequence. It is looked at before the
+  // append, while text (which may be this string's own bytes) is still valid.
+  if (IsAscii(text, byteCount)) {
+    _bytes.append(text, byteCount);
+    _chars += static_cast<int>(byteCount);
+    return *this;
+  }
   std::size_t from = _bytes.size();
   if (!_ascii && IsContinuation(static_cast<unsigned char>(text[0]))) {
     // The bytes of an unfinished sequence at the end were counted one each; a

@@ -7,6 +7,8 @@
 // SearchSubString and SubString are counted in characters.
 #pragma once
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "GYRSysTypes.h"
@@ -31,8 +33,16 @@ public:
   GYRUnicodeString& operator+=(const GYRUnicodeChar& c);
   GYRUnicodeString& Append(const GYRUnicodeString& other);
   GYRUnicodeString& Append(const char* text); // null appends nothing
-  // Appends byteCount bytes of text (which need not be terminated).
-  GYRUnicodeString& Append(const char* text, std::size_t byteCount);
+  // Appends byteCount bytes of text (which need not be terminated). A short
+  // ASCII piece, the usual one, is counted here without a call.
+  GYRUnicodeString& Append(const char* text, std::size_t byteCount) {
+    if (byteCount <= kShortPiece && text && IsShortAscii(text, byteCount)) {
+      _bytes.append(text, byteCount);
+      _chars += static_cast<int>(byteCount);
+      return *this;
+    }
+    return AppendBytes(text, byteCount);
+  }
 
   int GetLengthInChar() const noexcept { return _chars; }
   int GetLengthInByte() const noexcept { return static_cast<int>(_bytes.size()); }
@@ -75,6 +85,28 @@ public:
   friend bool operator!=(const char* a, const GYRUnicodeString& b) noexcept { return !(b == a); }
 
 private:
+  static constexpr std::size_t kShortPiece = 16;
+  // No high bit in the n <= 16 bytes at text: two overlapping loads at most.
+  static bool IsShortAscii(const char* text, std::size_t n) noexcept {
+    if (n >= 8) {
+      std::uint64_t head, tail;
+      std::memcpy(&head, text, sizeof head);
+      std::memcpy(&tail, text + n - 8, sizeof tail);
+      return ((head | tail) & 0x8080808080808080ull) == 0;
+    }
+    if (n >= 4) {
+      std::uint32_t head, tail;
+      std::memcpy(&head, text, sizeof head);
+      std::memcpy(&tail, text + n - 4, sizeof tail);
+      return ((head | tail) & 0x80808080u) == 0;
+    }
+    unsigned char any = 0;
+    for (std::size_t i = 0; i < n; ++i)
+      any |= static_cast<unsigned char>(text[i]);
+    return any < 0x80;
+  }
+  // Append of any piece: ASCII counted a word at a time, other bytes decoded.
+  GYRUnicodeString& AppendBytes(const char* text, std::size_t byteCount);
   std::size_t ByteOffsetOfChar(int charIndex) const noexcept;
   // Start of an unfinished multi-byte sequence at the end (the size when there is none).
   std::size_t OpenTailStart() const noexcept;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "GYRUnicodeChar.h"
+#include "GYRXlatorFastFormat.h"
 #include "GYRXlatorStrToolsFrame.h"
 #include "GYRXlatorStrToolsInternal.h"
 #include "GYRXlatorTrace.h"
@@ -74,12 +75,14 @@ std::size_t XlatorFormatCut(char (&buffer)[kXlatorFormatBufferSize], const char*
 
 int XlatorAddStrV(GYRUnicodeString& target, const char* format, va_list args) {
   if (!format) return 0;
-  // Expanded in a buffer of its own before the target changes: the format and
-  // the texts it reads may be the target's own characters.
-  char buffer[kXlatorFormatBufferSize];
-  const std::size_t length = XlatorFormatCut(buffer, format, args);
   const XlatorGrowth growth(target);
-  target.Append(buffer, length);
+  if (!XlatorFastAppendFormat(target, format, args, kXlatorFormatLimit)) {
+    // Expanded in a buffer of its own before the target changes: the format and
+    // the texts it reads may be the target's own characters.
+    char buffer[kXlatorFormatBufferSize];
+    const std::size_t length = XlatorFormatCut(buffer, format, args);
+    target.Append(buffer, length);
+  }
   return growth.Result();
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "GYRXlatorFastFormat.h"
 #include "GYRXlatorVarsimp.h"
 
 int XlatorTraceNOREF = 1;
@@ -59,6 +60,8 @@ GYRXlatorPrintfLike(3, 0) void RecoverLastByte(char* buffer, unsigned int size, 
 
 int XlatorVsnprintf(char* buffer, unsigned int size, const char* format, va_list args) {
   if (!format || (!buffer && size != 0)) return -1;
+  const int fast = XlatorFastVsnprintf(buffer, size, format, args);
+  if (fast != XlatorFastFormatDeclined) return fast;
   va_list again;
   va_copy(again, args);
   const int n = std::vsnprintf(buffer, size, format, args);

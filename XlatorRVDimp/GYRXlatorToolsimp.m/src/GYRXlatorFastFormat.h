@@ -1,0 +1,40 @@
+// GYRXlatorFastFormat.h - printf's bytes without printf, for the conversions trace lines use; not exported.
+//
+// XlatorFastVsnprintf writes exactly what vsnprintf writes for formats made of
+// literal text, "%%" and the conversions d i u x X c s f F e E g G, with the
+// flags - + space # 0, a width and a precision (digits or '*') and the l length
+// modifier on the integer and floating conversions. It declines, reading
+// nothing from the caller's arguments, whenever it cannot promise the same
+// bytes: another conversion or length modifier, positional arguments, the '
+// and I flags, combinations the C standard leaves undefined (such as '#' with
+// d or '0' with s), %g with '#', a null %s, a field or float precision beyond
+// its bounds, and every floating conversion while the locale's decimal point is
+// not '.'. The caller then formats with vsnprintf itself.
+#pragma once
+#include <cstdarg>
+
+#include "GYRUnicodeString.h"
+#include "GYRXlatorToolsimp.h"
+
+// What XlatorFastVsnprintf returns when it declines; the buffer's bytes are then unspecified.
+constexpr int XlatorFastFormatDeclined = -2;
+
+// XlatorVsnprintf's contract on a non-null format (buffer may be null when size
+// is 0), or XlatorFastFormatDeclined. Let n be the length of the whole text:
+// n < size writes the text and a terminating zero and returns n; n == size
+// writes the size bytes unterminated and returns size; n > size writes the first
+// size bytes unterminated and returns -1. args is never consumed.
+int XlatorFastVsnprintf(char* buffer, unsigned int size, const char* format, va_list args)
+    GYRXlatorPrintfLike(3, 0);
+
+// AddStr's expansion: appends the first limit bytes (at most 1999) of the text
+// the non-null format gives, up to its first zero byte, and returns true; a
+// format without conversions, or "%s" alone, is appended without an
+// intermediate copy. Returns false, leaving the target unchanged and args
+// unconsumed, when the formatting is declined.
+bool XlatorFastAppendFormat(GYRUnicodeString& target, const char* format, va_list args, unsigned int limit)
+    GYRXlatorPrintfLike(2, 0);
+
+// True while the calling thread's locale writes '.' as the decimal point, the
+// one std::to_chars writes.
+bool XlatorDecimalPointIsDot() noexcept;
