@@ -120,4 +120,28 @@ void BM_SnprintfInt(benchmark::State& state) {
 }
 BENCHMARK(BM_SnprintfInt);
 
+// "%g", the registry's format for doubles, beside snprintf of the same value.
+const double kDoubles[] = {0.5, -999999.0, 3.14159265, 1e-7, 123456789.0, 42.0};
+constexpr std::size_t kDoubleCount = sizeof kDoubles / sizeof kDoubles[0];
+
+void BM_BuildFromNumDouble(benchmark::State& state) {
+  GYRUnicodeString text;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    text.BuildFromNum(kDoubles[i++ % kDoubleCount], "%g");
+    benchmark::DoNotOptimize(text.ConvertToChar());
+  }
+}
+BENCHMARK(BM_BuildFromNumDouble);
+
+void BM_SnprintfDouble(benchmark::State& state) {
+  char buffer[32];
+  std::size_t i = 0;
+  for (auto _ : state) {
+    std::snprintf(buffer, sizeof buffer, "%g", kDoubles[i++ % kDoubleCount]);
+    benchmark::DoNotOptimize(buffer);
+  }
+}
+BENCHMARK(BM_SnprintfDouble);
+
 } // namespace

@@ -3,8 +3,10 @@
 // exactly the bytes appended and count its characters as a plain decoder of the
 // whole text does; SubString and SearchSubString must agree with that decoder;
 // BuildFromNum must survive any format with any of its three value types.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -114,5 +116,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(std::strlen(number.ConvertToChar()) == static_cast<std::size_t>(number.GetLengthInByte()), "double");
   number.BuildFromNum(static_cast<GYRUINTPTR>(0) - size, format.c_str());
   Check(std::strlen(number.ConvertToChar()) == static_cast<std::size_t>(number.GetLengthInByte()), "uint64");
+
+  // The usual formats, which skip the format parsing, give printf's text: the
+  // first bytes read as a double (any bits: subnormals, huge values, nan) and as
+  // integers.
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, data, std::min(size, sizeof bits));
+  double value;
+  std::memcpy(&value, &bits, sizeof value);
+  char printed[64];
+  std::snprintf(printed, sizeof printed, "%g", value);
+  Check(number.BuildFromNum(value, "%g") == printed, "%g");
+  std::snprintf(printed, sizeof printed, "%d", static_cast<int>(bits));
+  Check(number.BuildFromNum(static_cast<int>(bits), "%d") == printed, "%d");
+  std::snprintf(printed, sizeof printed, "%lu", static_cast<unsigned long>(bits));
+  Check(number.BuildFromNum(static_cast<GYRUINTPTR>(bits), "%ld") == printed, "%ld");
   return 0;
 }

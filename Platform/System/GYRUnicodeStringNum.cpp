@@ -17,9 +17,12 @@
 //   gives the value alone in the type's own conversion.
 #include <charconv>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
+
+#include <langinfo.h>
 
 #include "GYRUnicodeString.h"
 
@@ -210,6 +213,22 @@ void AppendPrintf(std::string& out, const char* spec, T value) {
 #pragma GCC diagnostic pop
 #endif
 
+// "%g" in the "C" locale: std::to_chars with the general format and precision 6
+// is defined to give printf's characters. 0 when printf must write them (a
+// value that is not finite, a decimal point other than '.').
+std::size_t FormatG(char* buffer, std::size_t size, double value) {
+  if (!std::isfinite(value)) return 0;
+  const char* radix = nl_langinfo(RADIXCHAR);
+  if (!radix || radix[0] != '.' || radix[1] != 0) return 0;
+  const std::to_chars_result result =
+      std::to_chars(buffer, buffer + size, value, std::chars_format::general, 6);
+  return result.ec == std::errc() ? static_cast<std::size_t>(result.ptr - buffer) : 0;
+}
+
+bool IsFormat(const char* format, const char* wanted) noexcept {
+  return format && std::strcmp(format, wanted) == 0;
+}
+
 template <class T>
 void AppendDecimal(std::string& out, T value) {
   char buffer[24];
@@ -273,7 +292,7 @@ std::string Render(const Value& v, const char* format) {
 } // namespace
 
 GYRUnicodeString& GYRUnicodeString::BuildFromNum(int value, const char* format) {
-  if (format && format[0] == '%' && format[1] == 'd' && format[2] == '\0') {
+  if (IsFormat(format, "%d")) {
     char buffer[16];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     const std::size_t n = static_cast<std::size_t>(result.ptr - buffer);
@@ -288,6 +307,12 @@ GYRUnicodeString& GYRUnicodeString::BuildFromNum(int value, const char* format) 
 }
 
 GYRUnicodeString& GYRUnicodeString::BuildFromNum(double value, const char* format) {
+  // The registry's doubles and their default go through "%g" on every report.
+  char buffer[32];
+  if (const std::size_t n = IsFormat(format, "%g") ? FormatG(buffer, sizeof buffer, value) : 0) {
+    AssignMeasured(buffer, n, static_cast<int>(n), true);
+    return *this;
+  }
   Value v{Kind::Double};
   v.d = value;
   const std::string out = Render(v, format);
@@ -298,7 +323,7 @@ GYRUnicodeString& GYRUnicodeString::BuildFromNum(double value, const char* forma
 GYRUnicodeString& GYRUnicodeString::BuildFromNum(GYRUINTPTR value, const char* format) {
   // Identifiers and tags are rendered with "%ld" on every traced object: plain
   // decimal, straight away.
-  if (format && (std::strcmp(format, "%ld") == 0 || std::strcmp(format, "%lu") == 0)) {
+  if (IsFormat(format, "%ld") || IsFormat(format, "%lu")) {
     char buffer[24];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     const std::size_t n = static_cast<std::size_t>(result.ptr - buffer);
