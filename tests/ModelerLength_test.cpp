@@ -2,6 +2,8 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -191,6 +193,28 @@ TEST_F(ModelerLength, WhatCannotBeMeasuredGivesNoObject) {
   EXPECT_EQ(GYRDynCreateMassProperties1D(line), nullptr);
   EXPECT_MODELER_ERROR(GYRDynCreateMassProperties1D(nullptr), GYRModelerErrNullArgument,
                        "GYRDynCreateMassProperties1D: the curve is null");
+}
+
+// Objects are made and deleted on any thread: a thread keeps the memory of the
+// ones it deleted and gives it back when it ends (the sanitizer and memcheck
+// presets see any block lost or used twice).
+TEST_F(ModelerLength, MassPropertiesCrossThreadsAndOutliveThem) {
+  GYRCircle* arc = factory.CreateCircle(o, z, x, 2.0, 0, 1);
+  constexpr int kObjects = 20; // more than a thread keeps
+  std::vector<std::unique_ptr<GYRDynMassProperties1D>> madeThere(kObjects);
+  std::thread maker([&] {
+    for (auto& mass : madeThere)
+      mass.reset(GYRDynCreateMassProperties1D(arc));
+    for (int i = 0; i < 3 * kObjects; ++i)
+      std::unique_ptr<GYRDynMassProperties1D>(GYRDynCreateMassProperties1D(arc)).reset();
+  });
+  maker.join();
+  for (const auto& mass : madeThere)
+    EXPECT_EQ(mass->GetLength(), 2.0);
+  std::thread deleter([&] { madeThere.clear(); });
+  deleter.join();
+  for (int i = 0; i < kObjects; ++i)
+    EXPECT_EQ(Length(arc), 2.0);
 }
 
 } // namespace

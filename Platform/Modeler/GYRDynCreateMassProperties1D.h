@@ -6,8 +6,12 @@
 // arcs) is integrated by adaptive Gauss-Kronrod (10, 21) quadrature to 1e-12
 // relative, from pieces that start at every knot of a B-spline (at every
 // quarter turn of an arc), at most 200 pieces or 8 per starting piece. The
-// object is deleted by the caller.
+// object is deleted by the caller. Each thread keeps the memory of a few
+// deleted objects for the next ones it makes, so making and deleting one per
+// measure takes nothing from the heap once a thread is warm.
 #pragma once
+#include <cstddef>
+
 #include "GYRCrvParam.h"
 #include "GYRCurve.h"
 
@@ -16,6 +20,9 @@ public:
   ~GYRDynMassProperties1D() = default;
   GYRDynMassProperties1D(const GYRDynMassProperties1D&) = delete;
   GYRDynMassProperties1D& operator=(const GYRDynMassProperties1D&) = delete;
+  // The thread's kept blocks first, then the heap.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* block, std::size_t size) noexcept;
 
   // Fault point. The length of the curve within its limits.
   double GetLength() const;
@@ -30,6 +37,7 @@ private:
   friend GYRDynMassProperties1D* GYRDynCreateMassProperties1D(const GYRCurve*);
   explicit GYRDynMassProperties1D(const GYRCurve* curve) noexcept : _curve(curve) {}
   double Measure(double t0, double t1) const;
+  double Integrated(double t0, double t1) const;
 
   const GYRCurve* _curve;
   mutable int _evaluations = 0;

@@ -9,7 +9,8 @@
 
 namespace {
 
-thread_local int guardDepth = 0;
+// Every guarded region passes here twice: static TLS, reached without a call.
+__attribute__((tls_model("initial-exec"))) thread_local int guardDepth = 0;
 std::atomic<bool> failNextSetUp{false};
 
 [[noreturn]] void RaiseSetUpFault() {
