@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "GYRTestSupport.h"
 #include "GYRXlatorToolsEnvs.h"
@@ -92,6 +93,32 @@ TEST(XlatorToolsEnvsRegistry, GrowsFromTenToTwentySlotsKeepingRecords) {
     EXPECT_EQ(elem.GetStrValue(), GYRUnicodeString(std::to_string(100 + i).c_str()));
   }
   EXPECT_STREQ(Peer::Elem(envs, 1).description, "v0");
+}
+
+// Across many doublings: the capacity runs 10, 20, 40, ...; every record keeps
+// its value and its place (a record is never moved), and a copy holds them all.
+TEST(XlatorToolsEnvsRegistry, ManyDoublingsKeepEveryRecordInPlace) {
+  constexpr int kRecords = 1300;
+  GYRXlatorToolsEnvs envs;
+  std::vector<int> values(kRecords);
+  std::vector<const GYRXlatorToolsEnvElem*> places;
+  int capacity = 10;
+  for (int i = 0; i < kRecords; ++i) {
+    ASSERT_EQ(envs.AddInt(i, -1, &values[static_cast<std::size_t>(i)], nullptr), i + 1);
+    if (i == capacity) capacity *= 2;
+    ASSERT_EQ(Peer::Capacity(envs), capacity);
+    places.push_back(&Peer::Elem(envs, i + 1));
+  }
+  GYRXlatorToolsEnvs copy;
+  copy = envs;
+  for (int i = 0; i < kRecords; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(&Peer::Elem(envs, i + 1), places[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(Peer::Elem(envs, i + 1).variable, &values[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(Peer::Elem(copy, i + 1).GetStrValue(), GYRUnicodeString(std::to_string(i).c_str()));
+  }
+  EXPECT_EQ(Peer::Capacity(copy), 1280 * 2);
+  EXPECT_EQ(envs.GetActiveNotStandard(), kRecords); // no value is the default -1
 }
 
 TEST(XlatorToolsEnvsRegistry, IntegerConversionFromEnvironment) {

@@ -16,6 +16,7 @@
 // descriptions, the caller's variables) is borrowed: the caller keeps it alive
 // and in place while the registry may be asked about it.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -110,9 +111,39 @@ public:
 private:
   friend struct GYRXlatorTestPeer;
 
+  // The records, in blocks that never move: the first holds 10 records and each
+  // later one as many as all before it, so the room doubles as a flat table's
+  // would without a record being copied, and only records registered are made.
+  class Table {
+  public:
+    Table() noexcept = default;
+    Table(Table&& other) noexcept;
+    Table& operator=(Table&& other) noexcept;
+    // Releases the blocks; the records in them are destroyed first (DestroyRecords).
+    ~Table();
+
+    GYRXlatorToolsEnvElem& operator[](int index) noexcept { return *Slot(index); }
+    const GYRXlatorToolsEnvElem& operator[](int index) const noexcept { return *Slot(index); }
+    bool operator==(std::nullptr_t) const noexcept { return !_blocks; }
+    bool operator!=(std::nullptr_t) const noexcept { return _blocks != nullptr; }
+    explicit operator bool() const noexcept { return _blocks != nullptr; }
+
+    // Adds blocks until there is room for capacity records.
+    void Reserve(int capacity);
+    // Destroys the first count records.
+    void DestroyRecords(int count) noexcept;
+
+  private:
+    GYRXlatorToolsEnvElem* Slot(int index) const noexcept;
+    void Release() noexcept;
+
+    GYRXlatorToolsEnvElem** _blocks = nullptr; // the block starts, null past the last block
+  };
+
   int Count(GYRXlatorToolsEnvSelectFct fct) const;
   int Add(const GYRXlatorToolsEnvElem& elem);
-  static std::unique_ptr<GYRXlatorToolsEnvElem[]> AllocTPB(int n);
+  // Room for n records, none of them made yet.
+  static Table AllocTPB(int n);
   void AllocTLmaxAP();
   int GetLMaxAP(int column, int mode);
   void UpdLMax(int column, const GYRUnicodeString& text, const GYRXlatorToolsEnvElem& elem);
@@ -124,7 +155,7 @@ private:
 
   static unsigned char _static_Perform_GYRGetEnv;
 
-  std::unique_ptr<GYRXlatorToolsEnvElem[]> _table; // null until the first registration
+  Table _table; // room for _capacity records, the first _count made; null until the first registration
   int _capacity = 10;
   int _count = 0;
   int _activeSwitch = 1;

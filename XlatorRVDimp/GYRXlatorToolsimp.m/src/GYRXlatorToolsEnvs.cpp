@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <new>
 #include <utility>
 
 #include "GYRGetEnv.h"
@@ -48,6 +49,14 @@ int LMaxIndex(int column, int active) {
   return 2 * column + (active ? 0 : 1);
 }
 
+// Blocks of the record table: 10 records, then as many as all before each block.
+constexpr int kFirstBlock = 10;
+constexpr int kMaxBlocks = 31; // 10 << 30 records would exceed any int capacity
+
+int BlockSize(int block) {
+  return block == 0 ? kFirstBlock : kFirstBlock << (block - 1);
+}
+
 } // namespace
 
 // --- Record ---------------------------------------------------------------
@@ -91,28 +100,88 @@ GYRUnicodeString GYRXlatorToolsEnvElem::GetLabel() const {
   return GYRUnicodeString("none");
 }
 
+// --- Record table ---------------------------------------------------------------
+
+GYRXlatorToolsEnvs::Table::Table(Table&& other) noexcept : _blocks(std::exchange(other._blocks, nullptr)) {}
+
+GYRXlatorToolsEnvs::Table& GYRXlatorToolsEnvs::Table::operator=(Table&& other) noexcept {
+  if (this != &other) {
+    Release();
+    _blocks = std::exchange(other._blocks, nullptr);
+  }
+  return *this;
+}
+
+GYRXlatorToolsEnvs::Table::~Table() {
+  Release();
+}
+
+void GYRXlatorToolsEnvs::Table::Release() noexcept {
+  if (!_blocks) return;
+  for (int block = 0; block < kMaxBlocks; ++block)
+    ::operator delete(static_cast<void*>(_blocks[block]));
+  delete[] _blocks;
+  _blocks = nullptr;
+}
+
+GYRXlatorToolsEnvElem* GYRXlatorToolsEnvs::Table::Slot(int index) const noexcept {
+  if (index < kFirstBlock) return _blocks[0] + index;
+  // Block b >= 1 holds the indices [10 * 2^(b-1), 10 * 2^b).
+  const unsigned int tens = static_cast<unsigned int>(index) / kFirstBlock; // in [2^(b-1), 2^b)
+  const int block = 32 - __builtin_clz(tens);
+  return _blocks[block] + (index - (kFirstBlock << (block - 1)));
+}
+
+void GYRXlatorToolsEnvs::Table::Reserve(int capacity) {
+  if (!_blocks) _blocks = new GYRXlatorToolsEnvElem* [kMaxBlocks] {};
+  int room = 0;
+  for (int block = 0; block < kMaxBlocks && room < capacity; ++block) {
+    const int size = BlockSize(block);
+    // Raw room: a record is made in it when it is registered, not before.
+    if (!_blocks[block])
+      _blocks[block] =
+          static_cast<GYRXlatorToolsEnvElem*>(::operator new(sizeof(GYRXlatorToolsEnvElem) * size));
+    room += size;
+  }
+}
+
+void GYRXlatorToolsEnvs::Table::DestroyRecords(int count) noexcept {
+  for (int i = count; i > 0; --i)
+    (*this)[i - 1].~GYRXlatorToolsEnvElem();
+}
+
 // --- Registry ---------------------------------------------------------------
 
 GYRXlatorToolsEnvs::GYRXlatorToolsEnvs() {
   _static_Perform_GYRGetEnv = 1;
 }
 
-GYRXlatorToolsEnvs::~GYRXlatorToolsEnvs() = default;
+GYRXlatorToolsEnvs::~GYRXlatorToolsEnvs() {
+  if (_table) _table.DestroyRecords(_count);
+}
 
 GYRXlatorToolsEnvs& GYRXlatorToolsEnvs::operator=(const GYRXlatorToolsEnvs& other) {
   if (this == &other) return *this;
-  std::unique_ptr<GYRXlatorToolsEnvElem[]> table;
-  if (other._table) {
-    table = AllocTPB(other._capacity);
-    for (int i = 0; i < other._count; ++i)
-      table[i] = other._table[i];
-  }
   std::unique_ptr<int[]> lmax;
   if (other._lmaxAP) {
     lmax.reset(new int[kWidths]);
     for (int i = 0; i < kWidths; ++i)
       lmax[i] = other._lmaxAP[i];
   }
+  // The copies come last of what can throw; a copy that throws leaves none behind.
+  Table table;
+  if (other._table) {
+    table = AllocTPB(other._capacity);
+    int made = 0;
+    try {
+      for (; made < other._count; ++made)
+        new (&table[made]) GYRXlatorToolsEnvElem(other._table[made]);
+    } catch (...) {
+      table.DestroyRecords(made);
+      throw;
+    }
+  }
+  if (_table) _table.DestroyRecords(_count);
   _table = std::move(table);
   _lmaxAP = std::move(lmax);
   _capacity = other._capacity;
@@ -201,14 +270,11 @@ int GYRXlatorToolsEnvs::Add(const GYRXlatorToolsEnvElem& elem) {
   if (!_table) _table = AllocTPB(_capacity);
   if (_count == _capacity) {
     if (_capacity > INT_MAX / 2) return 0;
-    std::unique_ptr<GYRXlatorToolsEnvElem[]> larger = AllocTPB(2 * _capacity);
-    for (int i = 0; i < _count; ++i)
-      larger[i] = std::move(_table[i]);
-    _table = std::move(larger);
+    // A block as large as the table so far: the capacity doubles, no record moves.
+    _table.Reserve(2 * _capacity);
     _capacity *= 2;
   }
-  GYRXlatorToolsEnvElem& stored = _table[_count];
-  stored = elem;
+  GYRXlatorToolsEnvElem& stored = *new (&_table[_count]) GYRXlatorToolsEnvElem(elem);
   ++_count;
   stored.active = _activeSwitch ? 1 : 0;
   if (!_lmaxAP) AllocTLmaxAP();
@@ -218,8 +284,10 @@ int GYRXlatorToolsEnvs::Add(const GYRXlatorToolsEnvElem& elem) {
   return _count;
 }
 
-std::unique_ptr<GYRXlatorToolsEnvElem[]> GYRXlatorToolsEnvs::AllocTPB(int n) {
-  return std::unique_ptr<GYRXlatorToolsEnvElem[]>(new GYRXlatorToolsEnvElem[static_cast<std::size_t>(n)]);
+GYRXlatorToolsEnvs::Table GYRXlatorToolsEnvs::AllocTPB(int n) {
+  Table table;
+  table.Reserve(n);
+  return table;
 }
 
 void GYRXlatorToolsEnvs::AllocTLmaxAP() {
