@@ -1,6 +1,10 @@
 // The native debug file: saver, directories, disabling, and the reader's round trip.
+#include <cfloat>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -15,6 +19,8 @@
 #include "ModelerTestSupport.h"
 
 namespace {
+
+constexpr double kTricky = 0.30000000000000004;
 
 class Lines : public GYRCXDumpOneLine {
 public:
@@ -84,6 +90,62 @@ TEST_F(ModelerNRVD, FileFormatIsAsDocumented) {
   std::string expected = "NRVD 1\nbase one\ntext \ncount 1\nobject 1 " + std::to_string(point->GetTag()) +
                          " 0x3100004 GYRPoint\ndata point 1 2.5 -3\nend\n";
   EXPECT_EQ(gyrtest::ReadFile(dir.file("one.NRVD")), expected);
+}
+
+// The numbers are written so that the reader gets the same doubles back, bit
+// for bit: extremes, subnormals, a negative zero, values with 17 significant digits.
+TEST_F(ModelerNRVD, NumbersComeBackBitForBit) {
+  const double values[] = {0.1,
+                           1.0 / 3.0,
+                           -0.0,
+                           DBL_MIN,
+                           4.9406564584124654e-324,
+                           DBL_MAX,
+                           -DBL_MAX,
+                           1e-310,
+                           2.5e-308,
+                           9007199254740993.0,
+                           123456789.12345679,
+                           -kTricky};
+  constexpr std::size_t kCount = sizeof values / sizeof values[0];
+  GYRListPtrGYRIRVDObject objects;
+  for (std::size_t i = 0; i < kCount; i += 3)
+    objects.Append(factory.CreatePoint(GYRMathPoint(values[i], values[i + 1], values[i + 2])));
+  GYRCX_NRVD::GetDebug("numbers", "", 0)->SaveObjects(objects, "", nullptr, 0);
+
+  GYRNRVDReader reader;
+  ASSERT_TRUE(reader.Load(dir.file("numbers.NRVD").c_str()));
+  ASSERT_EQ(reader.Size(), static_cast<int>(kCount / 3));
+  for (std::size_t i = 0; i < kCount; ++i) {
+    SCOPED_TRACE(i);
+    const std::vector<double>& read = reader[static_cast<int>(i / 3) + 1].values;
+    ASSERT_EQ(read.size(), 3u);
+    const double back = read[i % 3];
+    EXPECT_EQ(std::memcmp(&back, &values[i], sizeof back), 0) << back << " for " << values[i];
+  }
+}
+
+// Lines that reach the caller's dump may throw; the save then stops, the file
+// saved before stays as it was, and nothing half-written is left beside it.
+TEST_F(ModelerNRVD, FailedSaveKeepsThePreviousFile) {
+  GYRListPtrGYRIRVDObject objects;
+  objects.Append(factory.CreatePoint(GYRMathPoint(1, 2, 3)));
+  objects.Append(factory.CreatePoint(GYRMathPoint(4, 5, 6)));
+  GYRCX_NRVD* saver = GYRCX_NRVD::GetDebug("kept", "", 0);
+  saver->SaveObjects(objects, "first", nullptr, 0);
+  const std::string before = gyrtest::ReadFile(dir.file("kept.NRVD"));
+
+  class Throwing : public GYRCXDumpOneLine {
+  public:
+    void DumpLine(const char*) override {
+      if (++lines == 2) throw std::runtime_error("dump failed");
+    }
+    int lines = 0;
+  } dump;
+  objects.Append(factory.CreatePoint(GYRMathPoint(7, 8, 9)));
+  EXPECT_THROW(saver->SaveObjects(objects, "second", &dump, 0), std::runtime_error);
+  EXPECT_EQ(gyrtest::ReadFile(dir.file("kept.NRVD")), before);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.str()), {}), 1);
 }
 
 TEST_F(ModelerNRVD, OneSaverPerBaseName) {

@@ -1,12 +1,21 @@
 // GYRCX_NRVD.cpp - the native-file debug saver and its reader.
 #include "GYRCX_NRVD.h"
 
+#include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <sstream>
+#include <string_view>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "GYRGeometry.h"
 #include "GYRGetEnv.h"
@@ -19,17 +28,110 @@ bool NonEmpty(const char* text) {
   return text && *text;
 }
 
-std::string OneLine(const char* text) {
-  std::string line = text ? text : "";
-  for (char& c : line)
-    if (c == '\n' || c == '\r') c = ' ';
-  return line;
+// A text on one line: line feeds and carriage returns become spaces.
+void PutOneLine(std::string& out, const char* text) {
+  const std::size_t from = out.size();
+  out += text ? text : "";
+  for (std::size_t i = from; i < out.size(); ++i)
+    if (out[i] == '\n' || out[i] == '\r') out[i] = ' ';
 }
 
-std::string Number(double value) {
+// "%.17g": std::to_chars with the general format and that precision is defined
+// to give printf's characters; printf writes the values that are not finite.
+void PutNumber(std::string& out, double value) {
   char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.17g", value);
-  return buffer;
+  std::size_t n = 0;
+  if (std::isfinite(value)) {
+    n = static_cast<std::size_t>(
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 17).ptr - buffer);
+  } else {
+    n = static_cast<std::size_t>(std::snprintf(buffer, sizeof buffer, "%.17g", value));
+  }
+  out.append(buffer, n);
+}
+
+// The native file, written as it is built through one fixed buffer, so a save
+// holds no more of it in memory than that buffer. It is written under a
+// temporary name beside the file and renamed over it when complete, so a save
+// that fails half-way (an error, an exception from the caller's line dump, a
+// full disk) leaves the previous file as it was and no partial one. Where no
+// file can be made beside it (a folder only the file itself may be written in)
+// or the path is not a regular file, it is written in place, as it always was.
+class NativeFileWriter {
+public:
+  explicit NativeFileWriter(std::string path) : _path(std::move(path)) {
+    struct stat info;
+    const bool other = ::lstat(_path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+    if (!other) {
+      static std::atomic<unsigned> serial{0};
+      _temporary = _path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
+      _fd = ::open(_temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    }
+    if (_fd < 0) {
+      _temporary.clear();
+      _fd = ::open(_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    }
+    _buffer.reserve(kBufferBytes + kBufferBytes / 4);
+  }
+  NativeFileWriter(const NativeFileWriter&) = delete;
+  NativeFileWriter& operator=(const NativeFileWriter&) = delete;
+  ~NativeFileWriter() {
+    if (_fd >= 0) ::close(_fd);
+    if (!_temporary.empty()) ::unlink(_temporary.c_str());
+  }
+
+  bool IsOpen() const noexcept { return _fd >= 0; }
+  // The text being built; Flush writes it out once it exceeds the buffer.
+  std::string& Text() noexcept { return _buffer; }
+  void Flush() {
+    if (_buffer.size() >= kBufferBytes) WriteOut();
+  }
+  // Everything written, the file closed and in place: true; false on any failure.
+  bool Commit() {
+    WriteOut();
+    const int fd = _fd;
+    _fd = -1;
+    if (::close(fd) != 0) _failed = true;
+    if (_failed) return false;
+    if (_temporary.empty()) return true;
+    if (::rename(_temporary.c_str(), _path.c_str()) != 0) return false;
+    _temporary.clear();
+    return true;
+  }
+
+private:
+  static constexpr std::size_t kBufferBytes = 64 * 1024;
+
+  void WriteOut() {
+    const char* p = _buffer.data();
+    std::size_t left = _buffer.size();
+    while (left > 0 && !_failed) {
+      const ssize_t n = ::write(_fd, p, left);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        _failed = true;
+        break;
+      }
+      p += n;
+      left -= static_cast<std::size_t>(n);
+    }
+    _buffer.clear();
+  }
+
+  std::string _path;
+  std::string _temporary; // empty when writing in place
+  int _fd = -1;
+  bool _failed = false;
+  std::string _buffer;
+};
+
+unsigned int TypeIdOf(const GYRGeometry& geometry) {
+  for (unsigned int id : {GYRTypeIdEllipse, GYRTypeIdCircle, GYRTypeIdLine, GYRTypeIdBSplineCurve,
+                          GYRTypeIdPLine, GYRTypeIdPCircle, GYRTypeIdPEllipse, GYRTypeIdPBSplineCurve,
+                          GYRTypeIdPlane, GYRTypeIdCylinder, GYRTypeIdPoint, GYRTypeIdPointGroup,
+                          GYRTypeIdBody, GYRTypeIdDomain, GYRTypeIdVertex, GYRTypeIdEdge, GYRTypeIdFace})
+    if (geometry.IsATypeOf(id)) return id;
+  return 0;
 }
 
 } // namespace
@@ -63,46 +165,49 @@ void GYRCX_NRVD::SaveObjects(const GYRListPtrGYRIRVDObject& objects, const char*
                              int) const {
   static const char* const op = "GYRCX_NRVD::SaveObjects";
   GYRModelerFaultPoint(op);
-  std::ostringstream out;
-  out << "NRVD 1\nbase " << OneLine(_base.c_str()) << "\ntext " << OneLine(text) << "\ncount "
-      << objects.Size() << "\n";
+  const std::string path = GetFilePath();
+  NativeFileWriter file(path);
+  if (!file.IsOpen())
+    GYR_MODELER_RAISEF(GYRModelerErrWrite, op, "the file %s cannot be written", path.c_str());
+  std::string& out = file.Text();
+  out += "NRVD 1\nbase ";
+  PutOneLine(out, _base.c_str());
+  out += "\ntext ";
+  PutOneLine(out, text);
+  out += "\ncount " + std::to_string(objects.Size()) + "\n";
   std::string kind;
   std::vector<double> values;
+  std::string line;
   for (int i = 1; i <= objects.Size(); ++i) {
     const auto* geometry = dynamic_cast<const GYRGeometry*>(objects[i]);
     char head[64];
-    std::string line;
     if (!geometry) {
       std::snprintf(head, sizeof head, "object %d null", i);
       line = head;
     } else {
-      unsigned int typeId = 0;
-      for (unsigned int id : {GYRTypeIdEllipse, GYRTypeIdCircle, GYRTypeIdLine, GYRTypeIdBSplineCurve,
-                              GYRTypeIdPLine, GYRTypeIdPCircle, GYRTypeIdPEllipse, GYRTypeIdPBSplineCurve,
-                              GYRTypeIdPlane, GYRTypeIdCylinder, GYRTypeIdPoint, GYRTypeIdPointGroup,
-                              GYRTypeIdBody, GYRTypeIdDomain, GYRTypeIdVertex, GYRTypeIdEdge, GYRTypeIdFace})
-        if (geometry->IsATypeOf(id)) {
-          typeId = id;
-          break;
-        }
-      std::snprintf(head, sizeof head, "object %d %u 0x%x ", i, geometry->GetTag(), typeId);
-      line = head + OneLine(geometry->GetTypeName());
+      std::snprintf(head, sizeof head, "object %d %u 0x%x ", i, geometry->GetTag(), TypeIdOf(*geometry));
+      line = head;
+      PutOneLine(line, geometry->GetTypeName());
     }
     if (dump) dump->DumpLine(line.c_str());
-    out << line << "\n";
-    if (!geometry) continue;
-    geometry->GetRecordData(kind, values);
-    out << "data " << kind;
-    for (double value : values)
-      out << ' ' << Number(value);
-    out << "\n";
+    out += line;
+    out += '\n';
+    if (geometry) {
+      geometry->GetRecordData(kind, values);
+      out += "data ";
+      out += kind;
+      for (double value : values) {
+        out += ' ';
+        PutNumber(out, value);
+        file.Flush(); // a point group's line may be long
+      }
+      out += '\n';
+    }
+    file.Flush();
   }
-  out << "end\n";
-  std::string path = GetFilePath();
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file << out.str();
-  file.close();
-  if (!file) GYR_MODELER_RAISEF(GYRModelerErrWrite, op, "the file %s cannot be written", path.c_str());
+  out += "end\n";
+  if (!file.Commit())
+    GYR_MODELER_RAISEF(GYRModelerErrWrite, op, "the file %s cannot be written", path.c_str());
 }
 
 // ------------------------------------------------------------------ GYRNRVDReader
@@ -140,12 +245,23 @@ bool ParseObject(const std::string& rest, int expected, GYRNRVDRecord& record) {
   return true;
 }
 
+// A whole token as a double, subnormals included (std::stod refuses those as
+// out of range, which would break the round trip of what was written).
+bool ReadNumber(const std::string& token, double& value) {
+  const char* end = token.data() + token.size();
+  const std::from_chars_result result = std::from_chars(token.data(), end, value);
+  return result.ec == std::errc() && result.ptr == end;
+}
+
 bool ParseData(const std::string& rest, GYRNRVDRecord& record) {
   std::istringstream in(rest);
   if (!(in >> record.kind)) return false;
   std::string number;
-  while (in >> number)
-    record.values.push_back(std::stod(number));
+  double value = 0.0;
+  while (in >> number) {
+    if (!ReadNumber(number, value)) return false;
+    record.values.push_back(value);
+  }
   return true;
 }
 
