@@ -5,7 +5,9 @@
 // environment variable GYRNRVDDisable is set to a non-empty value. SaveObjects
 // writes the file anew each time, into the directory named by GYRNRVDDir when
 // it is set and non-empty, else the record directory (GetRecordDirectory),
-// else "/tmp". GYRNRVDReader loads such a file back.
+// else "/tmp". The file is written as it is built, through a buffer of 64 KB,
+// under a temporary name beside it that replaces it once complete: a save that
+// fails leaves the previous file as it was. GYRNRVDReader loads such a file back.
 //
 // File format (text, one record per line, numbers written with "%.17g"):
 //   NRVD 1
@@ -46,7 +48,7 @@ public:
   // Fault point. Writes the objects (each a GYRGeometry; null entries allowed)
   // into the native file; each object line also goes to dump when non-null.
   // mode is accepted for callers' sake. Raises GYRModelerErrWrite when the
-  // file cannot be written.
+  // file cannot be written (before any line is dumped when it cannot be made).
   void SaveObjects(const GYRListPtrGYRIRVDObject& objects, const char* text, GYRCXDumpOneLine* dump,
                    int mode) const;
   // The value of GYRRecordDir, or null when it is unset.
