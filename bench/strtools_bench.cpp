@@ -1,9 +1,12 @@
 // Formatter hot paths beside their floors: AddStr against vsnprintf into a stack
-// buffer plus a std::string append; AddStrPoint with the default format against
-// snprintf of the same three doubles plus the append; and the same calls on a
-// 1 MB target, which must cost what they cost on an empty one.
+// buffer plus a std::string append, and AddStr with no conversion or only %s
+// against a plain append of the same bytes; AddStrPoint with the default format
+// against snprintf of the same three doubles plus the append, and against
+// std::to_chars of them (the fastest way to the same bytes); and the same calls
+// on a 1 MB target, which must cost what they cost on an empty one.
 #include <benchmark/benchmark.h>
 
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
@@ -61,6 +64,132 @@ void BM_AddStrTwoInts(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_AddStrTwoInts);
+
+// Formats without a conversion and with only %s, beside the plain append of
+// the same bytes to the same kind of target.
+const char kLineEnd[] = "\n";
+const char* const kNames[] = {"Outline", "GYRLine", "Hatch_12", "0"};
+constexpr std::size_t kNameCount = sizeof kNames / sizeof kNames[0];
+
+void BM_AddStrNoConversion(benchmark::State& state) {
+  GYRUnicodeString target;
+  std::size_t calls = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(AddStr(target, kLineEnd));
+    Trim(target, calls);
+  }
+}
+BENCHMARK(BM_AddStrNoConversion);
+
+void BM_FloorAppendNoConversion(benchmark::State& state) {
+  GYRUnicodeString target;
+  std::size_t calls = 0;
+  for (auto _ : state) {
+    const char* text = kLineEnd;
+    benchmark::DoNotOptimize(text);
+    target.Append(text);
+    Trim(target, calls);
+  }
+  benchmark::DoNotOptimize(target.ConvertToChar());
+}
+BENCHMARK(BM_FloorAppendNoConversion);
+
+void BM_AddStrOnlyString(benchmark::State& state) {
+  GYRUnicodeString target;
+  std::size_t calls = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(AddStr(target, "%s", kNames[calls % kNameCount]));
+    Trim(target, calls);
+  }
+}
+BENCHMARK(BM_AddStrOnlyString);
+
+void BM_FloorAppendOnlyString(benchmark::State& state) {
+  GYRUnicodeString target;
+  std::size_t calls = 0;
+  for (auto _ : state) {
+    target.Append(kNames[calls % kNameCount]);
+    Trim(target, calls);
+  }
+  benchmark::DoNotOptimize(target.ConvertToChar());
+}
+BENCHMARK(BM_FloorAppendOnlyString);
+
+// Short coordinates and long ones: the default format's cost grows with the digits.
+const GYRMathPoint kShortPoint(1.25, -2.5, 3.75);
+const GYRMathPoint kLongPoint(123456.789, -0.0625, 99999.5);
+
+void FloorSnprintfPoint(benchmark::State& state, const GYRMathPoint& point) {
+  std::string target;
+  std::size_t calls = 0;
+  for (auto _ : state) {
+    const GYRMathPoint* p = &point;
+    benchmark::DoNotOptimize(p);
+    FloorAppend(target, "(%.3f,%.3f,%.3f)", p->GetX(), p->GetY(), p->GetZ());
+    Trim(target, calls);
+  }
+  benchmark::DoNotOptimize(target.data());
+}
+
+// The same bytes by hand: std::to_chars with fixed notation and 3 decimals, which
+// gives printf's digits, into a stack buffer, then one append.
+void FloorToCharsPoint(benchmark::State& state, const GYRMathPoint& point) {
+  std::string target;
+  std::size_t calls = 0;
+  for (auto _ : state) {
+    const GYRMathPoint* p = &point;
+    benchmark::DoNotOptimize(p);
+    char buffer[1024];
+    char* end = buffer;
+    *end++ = '(';
+    end = std::to_chars(end, buffer + sizeof buffer, p->GetX(), std::chars_format::fixed, 3).ptr;
+    *end++ = ',';
+    end = std::to_chars(end, buffer + sizeof buffer, p->GetY(), std::chars_format::fixed, 3).ptr;
+    *end++ = ',';
+    end = std::to_chars(end, buffer + sizeof buffer, p->GetZ(), std::chars_format::fixed, 3).ptr;
+    *end++ = ')';
+    target.append(buffer, end);
+    Trim(target, calls);
+  }
+  benchmark::DoNotOptimize(target.data());
+}
+
+void AddStrPointOf(benchmark::State& state, const GYRMathPoint& point) {
+  Xlator_Set_XlatorPoint3DFmtFct(nullptr);
+  GYRUnicodeString target;
+  std::size_t calls = 0;
+  for (auto _ : state) {
+    const GYRMathPoint* p = &point;
+    benchmark::DoNotOptimize(p);
+    benchmark::DoNotOptimize(AddStrPoint(*p, target));
+    Trim(target, calls);
+  }
+}
+
+void BM_AddStrPointShort(benchmark::State& state) {
+  AddStrPointOf(state, kShortPoint);
+}
+BENCHMARK(BM_AddStrPointShort);
+void BM_FloorSnprintfPointShort(benchmark::State& state) {
+  FloorSnprintfPoint(state, kShortPoint);
+}
+BENCHMARK(BM_FloorSnprintfPointShort);
+void BM_FloorToCharsPointShort(benchmark::State& state) {
+  FloorToCharsPoint(state, kShortPoint);
+}
+BENCHMARK(BM_FloorToCharsPointShort);
+void BM_AddStrPointLong(benchmark::State& state) {
+  AddStrPointOf(state, kLongPoint);
+}
+BENCHMARK(BM_AddStrPointLong);
+void BM_FloorSnprintfPointLong(benchmark::State& state) {
+  FloorSnprintfPoint(state, kLongPoint);
+}
+BENCHMARK(BM_FloorSnprintfPointLong);
+void BM_FloorToCharsPointLong(benchmark::State& state) {
+  FloorToCharsPoint(state, kLongPoint);
+}
+BENCHMARK(BM_FloorToCharsPointLong);
 
 void BM_FloorSnprintfPoint(benchmark::State& state) {
   std::string target;

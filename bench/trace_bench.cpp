@@ -122,4 +122,22 @@ void BM_FloorVsnprintf(benchmark::State& state) {
 }
 BENCHMARK(BM_FloorVsnprintf);
 
+void BM_XlatorVsnprintfTwoInts(benchmark::State& state) {
+  char buffer[2000];
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(ViaXlator(buffer, 1999, "%d/%d", 3, 7));
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_XlatorVsnprintfTwoInts);
+
+void BM_FloorVsnprintfTwoIntsInBuffer(benchmark::State& state) {
+  char buffer[2000];
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(ViaStd(buffer, 1999, "%d/%d", 3, 7));
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_FloorVsnprintfTwoIntsInBuffer);
+
 } // namespace
