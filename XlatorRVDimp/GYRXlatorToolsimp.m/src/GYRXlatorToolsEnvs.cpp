@@ -51,7 +51,8 @@ int LMaxIndex(int column, int active) {
 
 // Blocks of the record table: 10 records, then as many as all before each block.
 constexpr int kFirstBlock = 10;
-constexpr int kMaxBlocks = 31; // 10 << 30 records would exceed any int capacity
+// Blocks 0 to 27 hold 10 << 27 records, the largest capacity that doubles within an int.
+constexpr int kMaxBlocks = 28;
 
 int BlockSize(int block) {
   return block == 0 ? kFirstBlock : kFirstBlock << (block - 1);
