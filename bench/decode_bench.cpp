@@ -5,18 +5,14 @@
 // nothing.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <charconv>
-#include <cstdlib>
-#include <new>
 #include <string_view>
 
+#include "BenchAllocations.h"
 #include "GYRMathDebug.h"
 #include "GYRXlatorDecodeTool.h"
 
 namespace {
-
-std::atomic<long> gAllocations{0};
 
 // Magnitude-insensitive match of number under prefix "k" in the segments of
 // selector, with the count of segments and the matching position.
@@ -69,15 +65,14 @@ void BM_CStrFindK(benchmark::State& state) {
   Init_XlatorDecodeData(data);
   const char* selector = "i3.k12.n5";
   if (GYRXlatorDecodeTool::CStrFind_K(selector, 12, data) != 12) state.SkipWithError("debug switch is off");
-  const long before = gAllocations.load();
+  const long before = gyrbench::allocations.load();
   for (auto _ : state) {
     benchmark::DoNotOptimize(selector);
     int result = GYRXlatorDecodeTool::CStrFind_K(selector, 12, data);
     benchmark::DoNotOptimize(result);
     benchmark::DoNotOptimize(data.PosDecoded);
   }
-  state.counters["allocs_per_call"] = benchmark::Counter(static_cast<double>(gAllocations.load() - before) /
-                                                         static_cast<double>(state.iterations()));
+  state.counters["allocs_per_call"] = gyrbench::AllocationsPerCall(state, before);
 }
 BENCHMARK(BM_CStrFindK);
 
@@ -91,18 +86,3 @@ void BM_SplitStringCCS(benchmark::State& state) {
 BENCHMARK(BM_SplitStringCCS);
 
 } // namespace
-
-// Counts every allocation of the process, so that the benchmark loop can show
-// how many a call makes. Kept out of line so that the compiler never pairs an
-// inlined malloc with an inlined free across new and delete.
-__attribute__((noinline)) void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept {
-  std::free(p);
-}
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}

@@ -5,19 +5,15 @@
 // nothing from the heap.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 
+#include "BenchAllocations.h"
 #include "GYRCircle.h"
 #include "GYRGeoFactory.h"
 #include "GYRLine.h"
 #include "GYRXlatorLengthGeomTool.h"
 
 namespace {
-
-std::atomic<long> gAllocations{0};
 
 struct Model {
   GYRGeoFactory factory;
@@ -51,12 +47,10 @@ double ArcByHand(const GYRCircle* arc) {
 
 template <class Curve>
 void Measure(benchmark::State& state, Curve* curve) {
-  const long before = gAllocations.load(std::memory_order_relaxed);
+  const long before = gyrbench::allocations.load();
   for (auto _ : state)
     benchmark::DoNotOptimize(GYRXlatorLengthGeomTool::GetCurveLength(Opaque(curve), nullptr));
-  const long allocations = gAllocations.load(std::memory_order_relaxed) - before;
-  state.counters["allocs_per_call"] =
-      static_cast<double>(allocations) / static_cast<double>(state.iterations() ? state.iterations() : 1);
+  state.counters["allocs_per_call"] = gyrbench::AllocationsPerCall(state, before);
 }
 
 void BM_GetCurveLengthLine(benchmark::State& state) {
@@ -84,16 +78,3 @@ void BM_ClosedFormArc(benchmark::State& state) {
 BENCHMARK(BM_ClosedFormArc);
 
 } // namespace
-
-// Counts every allocation of the process, so allocs_per_call shows what a call takes from the heap.
-__attribute__((noinline)) void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept {
-  std::free(p);
-}
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}

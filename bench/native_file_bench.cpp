@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include "BenchTempDir.h"
 #include "GYRCX_NRVD.h"
 #include "GYRGeoFactory.h"
 #include "GYRListPtrGYRIRVDObject.h"
@@ -20,27 +21,6 @@
 namespace {
 
 constexpr int kObjects = 5'000'000;
-
-// A temporary folder for the file, removed with everything in it.
-class BenchDir {
-public:
-  BenchDir() {
-    const char* root = std::getenv("GYR_TEST_TMPDIR");
-    std::string pattern = std::string(root && *root ? root : "/tmp") + "/gyrbench-XXXXXX";
-    std::filesystem::create_directories(std::filesystem::path(pattern).parent_path());
-    if (::mkdtemp(pattern.data())) _path = pattern;
-  }
-  ~BenchDir() {
-    std::error_code ignored;
-    if (!_path.empty()) std::filesystem::remove_all(_path, ignored);
-  }
-  BenchDir(const BenchDir&) = delete;
-  BenchDir& operator=(const BenchDir&) = delete;
-  const std::string& str() const { return _path; }
-
-private:
-  std::string _path;
-};
 
 // A line of /proc/self/status in bytes ("VmRSS", "VmHWM"), or -1.
 double StatusBytes(const char* field) {
@@ -61,7 +41,7 @@ bool ResetPeak() {
 }
 
 void BM_SaveNativeFile(benchmark::State& state) {
-  BenchDir dir;
+  gyrbench::TempDir dir;
   ::setenv("GYRNRVDDir", dir.str().c_str(), 1);
   GYRGeoFactory factory;
   GYRGeometry* kinds[] = {

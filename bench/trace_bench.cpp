@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "BenchTempDir.h"
 #include "GYRXlatorTrace.h"
 
 namespace {
@@ -23,30 +24,8 @@ namespace {
 const char kLine[] = "XlatorCreateBody : GYRXlatorBodyFactory_BreakOnBody T12 #74\n";
 static_assert(sizeof kLine - 1 == 60, "a 60-byte line");
 
-// A temporary folder for the benchmark files, removed with everything in it.
-class BenchDir {
-public:
-  BenchDir() {
-    const char* root = std::getenv("GYR_TEST_TMPDIR");
-    std::string pattern = std::string(root && *root ? root : "/tmp") + "/gyrbench-XXXXXX";
-    std::filesystem::create_directories(std::filesystem::path(pattern).parent_path());
-    if (::mkdtemp(pattern.data())) _path = pattern;
-  }
-  ~BenchDir() {
-    std::error_code ignored;
-    if (!_path.empty()) std::filesystem::remove_all(_path, ignored);
-  }
-  BenchDir(const BenchDir&) = delete;
-  BenchDir& operator=(const BenchDir&) = delete;
-  const std::string& str() const { return _path; }
-  std::string file(const char* name) const { return _path + "/" + name; }
-
-private:
-  std::string _path;
-};
-
 void BM_PrintCStringFileChannel(benchmark::State& state) {
-  BenchDir dir;
+  gyrbench::TempDir dir;
   ::setenv("GYRTraceDir", dir.str().c_str(), 1);
   GYRXlatorTrace trace(1, GYRXlatorTraceFile, "channel.txt");
   ::unsetenv("GYRTraceDir");
@@ -58,7 +37,7 @@ void BM_PrintCStringFileChannel(benchmark::State& state) {
 BENCHMARK(BM_PrintCStringFileChannel);
 
 void BM_FloorFwriteFflush(benchmark::State& state) {
-  BenchDir dir;
+  gyrbench::TempDir dir;
   FILE* file = std::fopen(dir.file("stdio.txt").c_str(), "w");
   if (!file) {
     state.SkipWithError("fopen failed");
@@ -74,7 +53,7 @@ void BM_FloorFwriteFflush(benchmark::State& state) {
 BENCHMARK(BM_FloorFwriteFflush);
 
 void BM_FloorWrite(benchmark::State& state) {
-  BenchDir dir;
+  gyrbench::TempDir dir;
   const int fd = ::open(dir.file("raw.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
   if (fd < 0) {
     state.SkipWithError("open failed");

@@ -10,8 +10,7 @@
 #include <limits>
 #include <string>
 
-#include <locale.h>
-
+#include "GYRTestSupport.h"
 #include "GYRXlatorFastFormat.h"
 #include "GYRXlatorStrTools.h"
 
@@ -229,33 +228,21 @@ TEST(XlatorFastVsnprintf, KeepsTheBufferContractOfXlatorVsnprintf) {
 }
 
 TEST(XlatorFastVsnprintf, StepsAsideForFloatsUnderAnotherDecimalPoint) {
-  const char* names[] = {"de_DE.UTF-8", "fr_FR.UTF-8", "de_DE", "fr_FR"};
-  locale_t comma = nullptr;
-  for (const char* name : names)
-    if ((comma = newlocale(LC_NUMERIC_MASK, name, nullptr))) break;
-  if (!comma) GTEST_SKIP() << "no locale with a decimal comma installed";
-  const locale_t previous = uselocale(comma);
+  const gyrtest::ThreadLocale comma = gyrtest::ThreadLocale::DecimalComma();
+  if (!comma.Installed()) GTEST_SKIP() << "no locale with a decimal comma installed";
   char buffer[64];
-  const bool dot = XlatorDecimalPointIsDot();
-  const int floating = Fast(buffer, sizeof buffer, "%d %.3f", 1, 2.5);
-  const int integers = Fast(buffer, sizeof buffer, "%d/%d", 3, 7);
-  uselocale(previous);
-  freelocale(comma);
-  EXPECT_FALSE(dot);
-  EXPECT_EQ(XlatorFastFormatDeclined, floating);
-  EXPECT_EQ(3, integers);
+  EXPECT_FALSE(XlatorDecimalPointIsDot());
+  EXPECT_EQ(XlatorFastFormatDeclined, Fast(buffer, sizeof buffer, "%d %.3f", 1, 2.5));
+  EXPECT_EQ(3, Fast(buffer, sizeof buffer, "%d/%d", 3, 7));
 }
 
 // printf reads its format byte by byte whatever the character set: bytes that
 // are not UTF-8 in a UTF-8 locale come out as they are, in the literal text and in %s.
 TEST(XlatorFastVsnprintf, CopiesBytesThatAreNotUtf8UnderAUtf8Locale) {
-  const locale_t utf8 = newlocale(LC_ALL_MASK, "C.UTF-8", nullptr);
-  if (!utf8) GTEST_SKIP() << "no C.UTF-8 locale";
-  const locale_t previous = uselocale(utf8);
+  const gyrtest::ThreadLocale utf8(LC_ALL_MASK, {"C.UTF-8"});
+  if (!utf8.Installed()) GTEST_SKIP() << "no C.UTF-8 locale";
   ExpectSameAsPrintf("\xe9%d\xc3(%s)\xff%%", 5, "\xc3");
   ExpectSameAsPrintf("%.1s|%3s|", "\xc3\xa9", "\xe2\x82\xac");
-  uselocale(previous);
-  freelocale(utf8);
 }
 
 TEST(XlatorFastAppendFormat, AppendsTheCutOfAnAddStrExpansion) {

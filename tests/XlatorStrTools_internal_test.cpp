@@ -10,6 +10,7 @@
 
 #include <locale.h>
 
+#include "GYRTestSupport.h"
 #include "GYRXlatorStrToolsInternal.h"
 
 namespace {
@@ -101,16 +102,9 @@ TEST(XlatorFormatDefaultPoint3D, RefusesTooSmallABuffer) {
 // printf follows the thread's locale for the decimal point; the fast path then
 // steps aside. Runs only where such a locale is installed.
 TEST(XlatorFormatDefaultPoint3D, StepsAsideForAnotherDecimalPoint) {
-  const char* names[] = {"de_DE.UTF-8", "fr_FR.UTF-8", "de_DE", "fr_FR"};
-  locale_t comma = nullptr;
-  for (const char* name : names)
-    if ((comma = newlocale(LC_NUMERIC_MASK, name, nullptr))) break;
-  if (!comma) GTEST_SKIP() << "no locale with a decimal comma installed";
-  const locale_t previous = uselocale(comma);
-  const std::size_t n = ByFastPath(1, 2, 3).size();
-  uselocale(previous);
-  freelocale(comma);
-  EXPECT_EQ(0u, n);
+  const gyrtest::ThreadLocale comma = gyrtest::ThreadLocale::DecimalComma();
+  if (!comma.Installed()) GTEST_SKIP() << "no locale with a decimal comma installed";
+  EXPECT_EQ(0u, ByFastPath(1, 2, 3).size());
 }
 
 struct AsFormatCase {

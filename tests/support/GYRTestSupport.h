@@ -12,19 +12,24 @@
 // TempDir makes a fresh folder below the process's own and removes it; ReadFile
 // returns a file's bytes; DetourInto reaches a folder from another one;
 // CapturedStream records what a standard stream received while it lives;
-// RunTogether starts threads that all make their first call at the same moment.
+// RunTogether starts threads that all make their first call at the same moment;
+// ThreadLocale puts an installed locale in force on the calling thread while it
+// lives.
 #pragma once
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include <locale.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -124,5 +129,36 @@ void RunTogether(int count, Body body) {
   for (std::thread& thread : threads)
     thread.join();
 }
+
+// The first installed locale of names, in force for the calling thread's
+// categories of mask while this lives; Installed() is false when none of them
+// is (the test then skips what needs it).
+class ThreadLocale {
+public:
+  ThreadLocale(int mask, std::initializer_list<const char*> names) {
+    for (const char* name : names)
+      if ((_locale = ::newlocale(mask, name, nullptr))) break;
+    if (_locale) _previous = ::uselocale(_locale);
+  }
+  // A locale whose decimal point is a comma.
+  static ThreadLocale DecimalComma() {
+    return ThreadLocale(LC_NUMERIC_MASK, {"de_DE.UTF-8", "fr_FR.UTF-8", "de_DE", "fr_FR"});
+  }
+  ~ThreadLocale() {
+    if (!_locale) return;
+    ::uselocale(_previous);
+    ::freelocale(_locale);
+  }
+  ThreadLocale(ThreadLocale&& other) noexcept
+      : _locale(std::exchange(other._locale, nullptr)), _previous(other._previous) {}
+  ThreadLocale(const ThreadLocale&) = delete;
+  ThreadLocale& operator=(const ThreadLocale&) = delete;
+  ThreadLocale& operator=(ThreadLocale&&) = delete;
+  bool Installed() const noexcept { return _locale != nullptr; }
+
+private:
+  locale_t _locale = nullptr;
+  locale_t _previous = nullptr;
+};
 
 } // namespace gyrtest
