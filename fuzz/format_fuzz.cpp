@@ -212,28 +212,12 @@ std::string ReadLiteral(Bytes& in) {
   return text;
 }
 
-int Fast(char* buffer, unsigned int size, const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  const int n = XlatorFastVsnprintf(buffer, size, format, args);
-  va_end(args);
-  return n;
-}
-
 int Public(char* buffer, unsigned int size, const char* format, ...) {
   va_list args;
   va_start(args, format);
   const int n = XlatorVsnprintf(buffer, size, format, args);
   va_end(args);
   return n;
-}
-
-bool Append(GYRUnicodeString& target, const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  const bool done = XlatorFastAppendFormat(target, format, args, kAddStrLimit);
-  va_end(args);
-  return done;
 }
 
 void Fail(const char* what, const char* format) {
@@ -257,7 +241,7 @@ void Compare(const char* format, unsigned int size, bool covered, A... args) {
   const int n = std::snprintf(expected, sizeof expected, format, args...);
   if (n < 0 || static_cast<std::size_t>(n) >= sizeof expected) return;
 
-  const int fast = Fast(got, size, format, args...);
+  const int fast = XlatorFastSnprintf(got, size, format, args...);
   if (fast == XlatorFastFormatDeclined) {
     if (covered) Fail("declined a covered format", format);
   } else {
@@ -266,7 +250,7 @@ void Compare(const char* format, unsigned int size, bool covered, A... args) {
   CheckContract("XlatorVsnprintf", format, expected, n, size, got, Public(got, size, format, args...));
 
   GYRUnicodeString target("x=");
-  if (!Append(target, format, args...)) {
+  if (!XlatorFastAppend(target, kAddStrLimit, format, args...)) {
     if (covered) Fail("append declined a covered format", format);
     if (target != "x=") Fail("a declined append changed the target", format);
     return;

@@ -14,28 +14,18 @@
 #include "GYRXlatorFastFormat.h"
 #include "GYRXlatorStrTools.h"
 
+// The tables hand formats to a printf-checked function from variables, and the
+// declines pass the ones the format check warns about on purpose.
+#pragma GCC diagnostic ignored "-Wformat"
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
+#pragma GCC diagnostic ignored "-Wformat-security"
+#pragma GCC diagnostic ignored "-Wformat-zero-length"
+#pragma GCC diagnostic ignored "-Wformat-overflow"
 
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-int Fast(char* buffer, unsigned int size, const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  const int n = XlatorFastVsnprintf(buffer, size, format, args);
-  va_end(args);
-  return n;
-}
-
-bool Append(GYRUnicodeString& target, const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  const bool done = XlatorFastAppendFormat(target, format, args, 1999);
-  va_end(args);
-  return done;
-}
 
 // printf's text and the fast path's for the same arguments; the fast path must not decline.
 template <class... A>
@@ -45,7 +35,7 @@ void ExpectSameAsPrintf(const char* format, A... args) {
   const int n = std::snprintf(expected, sizeof expected, format, args...);
   ASSERT_GE(n, 0);
   char got[4096];
-  const int m = Fast(got, sizeof got, format, args...);
+  const int m = XlatorFastSnprintf(got, sizeof got, format, args...);
   ASSERT_NE(m, XlatorFastFormatDeclined);
   EXPECT_EQ(std::string(expected, static_cast<std::size_t>(n)),
             std::string(got, static_cast<std::size_t>(m)));
@@ -193,18 +183,19 @@ TEST(XlatorFastVsnprintf, DeclinesWhatItDoesNotCover) {
   };
   for (const Declined& c : ints) {
     SCOPED_TRACE(c.format);
-    EXPECT_EQ(XlatorFastFormatDeclined, Fast(buffer, sizeof buffer, c.format, c.value));
+    EXPECT_EQ(XlatorFastFormatDeclined, XlatorFastSnprintf(buffer, sizeof buffer, c.format, c.value));
   }
   const char* floats[] = {"%a", "%A", "%Lf", "%#g", "%#G", "%.401f", "%.1000e"};
   for (const char* format : floats) {
     SCOPED_TRACE(format);
-    EXPECT_EQ(XlatorFastFormatDeclined, Fast(buffer, sizeof buffer, format, 1.5));
+    EXPECT_EQ(XlatorFastFormatDeclined, XlatorFastSnprintf(buffer, sizeof buffer, format, 1.5));
   }
-  EXPECT_EQ(XlatorFastFormatDeclined, Fast(buffer, sizeof buffer, "%s", static_cast<const char*>(nullptr)));
-  EXPECT_EQ(XlatorFastFormatDeclined, Fast(buffer, sizeof buffer, "%05s", "x"));
-  EXPECT_EQ(XlatorFastFormatDeclined, Fast(buffer, sizeof buffer, "%*d", INT_MIN, 1));
-  EXPECT_EQ(XlatorFastFormatDeclined, Fast(buffer, sizeof buffer, "%2000000d", 1));
-  EXPECT_NE(XlatorFastFormatDeclined, Fast(buffer, sizeof buffer, "%.400f", 1.5));
+  EXPECT_EQ(XlatorFastFormatDeclined,
+            XlatorFastSnprintf(buffer, sizeof buffer, "%s", static_cast<const char*>(nullptr)));
+  EXPECT_EQ(XlatorFastFormatDeclined, XlatorFastSnprintf(buffer, sizeof buffer, "%05s", "x"));
+  EXPECT_EQ(XlatorFastFormatDeclined, XlatorFastSnprintf(buffer, sizeof buffer, "%*d", INT_MIN, 1));
+  EXPECT_EQ(XlatorFastFormatDeclined, XlatorFastSnprintf(buffer, sizeof buffer, "%2000000d", 1));
+  EXPECT_NE(XlatorFastFormatDeclined, XlatorFastSnprintf(buffer, sizeof buffer, "%.400f", 1.5));
 }
 
 // n < size: text and terminator; n == size: size bytes, no terminator; n > size: size bytes, -1.
@@ -220,11 +211,11 @@ TEST(XlatorFastVsnprintf, KeepsTheBufferContractOfXlatorVsnprintf) {
   for (const SizeCase& c : cases) {
     SCOPED_TRACE(c.size);
     char buffer[8] = "~~~~~~~";
-    EXPECT_EQ(c.result, Fast(buffer, c.size, "%d/%d", 12, 7));
+    EXPECT_EQ(c.result, XlatorFastSnprintf(buffer, c.size, "%d/%d", 12, 7));
     EXPECT_EQ(std::string(c.written, c.compared), std::string(buffer, c.compared));
   }
-  EXPECT_EQ(0, Fast(nullptr, 0, ""));
-  EXPECT_EQ(-1, Fast(nullptr, 0, "%d", 1));
+  EXPECT_EQ(0, XlatorFastSnprintf(nullptr, 0, ""));
+  EXPECT_EQ(-1, XlatorFastSnprintf(nullptr, 0, "%d", 1));
 }
 
 TEST(XlatorFastVsnprintf, StepsAsideForFloatsUnderAnotherDecimalPoint) {
@@ -232,8 +223,8 @@ TEST(XlatorFastVsnprintf, StepsAsideForFloatsUnderAnotherDecimalPoint) {
   if (!comma.Installed()) GTEST_SKIP() << "no locale with a decimal comma installed";
   char buffer[64];
   EXPECT_FALSE(XlatorDecimalPointIsDot());
-  EXPECT_EQ(XlatorFastFormatDeclined, Fast(buffer, sizeof buffer, "%d %.3f", 1, 2.5));
-  EXPECT_EQ(3, Fast(buffer, sizeof buffer, "%d/%d", 3, 7));
+  EXPECT_EQ(XlatorFastFormatDeclined, XlatorFastSnprintf(buffer, sizeof buffer, "%d %.3f", 1, 2.5));
+  EXPECT_EQ(3, XlatorFastSnprintf(buffer, sizeof buffer, "%d/%d", 3, 7));
 }
 
 // printf reads its format byte by byte whatever the character set: bytes that
@@ -264,31 +255,31 @@ TEST(XlatorFastAppendFormat, AppendsTheCutOfAnAddStrExpansion) {
   for (const AppendCase& c : cases) {
     SCOPED_TRACE(c.name);
     GYRUnicodeString target("x=");
-    ASSERT_TRUE(Append(target, c.format.c_str(), c.argument));
+    ASSERT_TRUE(XlatorFastAppend(target, 1999, c.format.c_str(), c.argument));
     EXPECT_EQ("x=" + c.expected, target.ConvertToChar());
   }
 }
 
 TEST(XlatorFastAppendFormat, StopsAtTheFirstZeroByte) {
   GYRUnicodeString target("x=");
-  ASSERT_TRUE(Append(target, "a%cb%d", 0, 5));
+  ASSERT_TRUE(XlatorFastAppend(target, 1999, "a%cb%d", 0, 5));
   EXPECT_EQ(3, target.GetLengthInByte());
   EXPECT_STREQ("x=a", target.ConvertToChar());
 }
 
 TEST(XlatorFastAppendFormat, ReadsTheTargetsOwnBytesBeforeAppending) {
   GYRUnicodeString target("ab");
-  ASSERT_TRUE(Append(target, "%s", target.ConvertToChar()));
+  ASSERT_TRUE(XlatorFastAppend(target, 1999, "%s", target.ConvertToChar()));
   EXPECT_STREQ("abab", target.ConvertToChar());
-  ASSERT_TRUE(Append(target, target.ConvertToChar()));
+  ASSERT_TRUE(XlatorFastAppend(target, 1999, target.ConvertToChar()));
   EXPECT_STREQ("abababab", target.ConvertToChar());
   EXPECT_EQ(8, target.GetLengthInChar());
 }
 
 TEST(XlatorFastAppendFormat, LeavesTheTargetAloneWhenDeclined) {
   GYRUnicodeString target("x=");
-  EXPECT_FALSE(Append(target, "%s", static_cast<const char*>(nullptr)));
-  EXPECT_FALSE(Append(target, "%d %o", 1, 2u));
+  EXPECT_FALSE(XlatorFastAppend(target, 1999, "%s", static_cast<const char*>(nullptr)));
+  EXPECT_FALSE(XlatorFastAppend(target, 1999, "%d %o", 1, 2u));
   EXPECT_STREQ("x=", target.ConvertToChar());
 }
 

@@ -38,3 +38,25 @@ bool XlatorFastAppendFormat(GYRUnicodeString& target, const char* format, va_lis
 // True while the calling thread's locale writes '.' as the decimal point, the
 // one std::to_chars writes.
 bool XlatorDecimalPointIsDot() noexcept;
+
+// The two with the arguments given in the call, for callers that hold them.
+inline int XlatorFastSnprintf(char* buffer, unsigned int size, const char* format, ...)
+    GYRXlatorPrintfLike(3, 4);
+inline bool XlatorFastAppend(GYRUnicodeString& target, unsigned int limit, const char* format, ...)
+    GYRXlatorPrintfLike(3, 4);
+
+inline int XlatorFastSnprintf(char* buffer, unsigned int size, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const int n = XlatorFastVsnprintf(buffer, size, format, args);
+  va_end(args);
+  return n;
+}
+
+inline bool XlatorFastAppend(GYRUnicodeString& target, unsigned int limit, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const bool done = XlatorFastAppendFormat(target, format, args, limit);
+  va_end(args);
+  return done;
+}
