@@ -142,9 +142,11 @@ void ReadValue(Bytes& in, Conversion& c, const std::string& strings) {
     c.d = ReadDouble(in);
     break;
   case Kind::String:
-    // A suffix of the literal text pool, or null (printf writes "(null)"; the fast path declines).
+    // A suffix of the literal text pool, or null (the fast path knows the GNU C library's text for it).
     c.s = edge && word % 7 == 0 ? nullptr : strings.c_str() + word % (strings.size() + 1);
+#if !defined(__GLIBC__)
     c.covered = c.covered && c.s != nullptr;
+#endif
     break;
   }
 }

@@ -190,8 +190,6 @@ TEST(XlatorFastVsnprintf, DeclinesWhatItDoesNotCover) {
     SCOPED_TRACE(format);
     EXPECT_EQ(XlatorFastFormatDeclined, XlatorFastSnprintf(buffer, sizeof buffer, format, 1.5));
   }
-  EXPECT_EQ(XlatorFastFormatDeclined,
-            XlatorFastSnprintf(buffer, sizeof buffer, "%s", static_cast<const char*>(nullptr)));
   EXPECT_EQ(XlatorFastFormatDeclined, XlatorFastSnprintf(buffer, sizeof buffer, "%05s", "x"));
   EXPECT_EQ(XlatorFastFormatDeclined, XlatorFastSnprintf(buffer, sizeof buffer, "%*d", INT_MIN, 1));
   EXPECT_EQ(XlatorFastFormatDeclined, XlatorFastSnprintf(buffer, sizeof buffer, "%2000000d", 1));
@@ -278,9 +276,22 @@ TEST(XlatorFastAppendFormat, ReadsTheTargetsOwnBytesBeforeAppending) {
 
 TEST(XlatorFastAppendFormat, LeavesTheTargetAloneWhenDeclined) {
   GYRUnicodeString target("x=");
-  EXPECT_FALSE(XlatorFastAppend(target, 1999, "%s", static_cast<const char*>(nullptr)));
   EXPECT_FALSE(XlatorFastAppend(target, 1999, "%d %o", 1, 2u));
+  EXPECT_FALSE(XlatorFastAppend(target, 1999, "%s%a", "x", 1.5));
   EXPECT_STREQ("x=", target.ConvertToChar());
+}
+
+// A null text comes out as the C library writes it, alone or with a precision.
+TEST(XlatorFastAppendFormat, NullTextAsPrintfWritesIt) {
+#if defined(__GLIBC__)
+  const char* null = nullptr;
+  ExpectSameAsPrintf("[%s][%.3s][%.5s][%.6s][%8s][%-8s]", null, null, null, null, null, null);
+  GYRUnicodeString target("x=");
+  ASSERT_TRUE(XlatorFastAppend(target, 1999, "%s", null));
+  EXPECT_STREQ("x=(null)", target.ConvertToChar());
+#else
+  GTEST_SKIP() << "the C library's text for a null %s is not known";
+#endif
 }
 
 // Through AddStr, the worked example and a declined format both land.

@@ -340,9 +340,24 @@ bool PutFloat(Sink& sink, const Spec& spec, double value) {
   return true;
 }
 
+// Whether printf's text for a null %s is known here (the GNU C library's).
+#if defined(__GLIBC__)
+constexpr bool kNullTextKnown = true;
+#else
+constexpr bool kNullTextKnown = false;
+#endif
+
+// What printf writes for a null %s with that precision (-1: none), or null
+// where it is not known.
+const char* NullText(int precision) noexcept {
+  if (!kNullTextKnown) return nullptr;
+  return precision >= 0 && precision < 6 ? "" : "(null)";
+}
+
 bool PutString(Sink& sink, const Spec& spec, Args& args) {
   const char* text = va_arg(args.ap, const char*);
-  if (!text) return false; // printf's own text for a null pointer is not promised
+  if (!text) text = NullText(spec.precision);
+  if (!text) return false;
   const std::size_t n =
       spec.precision < 0 ? std::strlen(text) : strnlen(text, static_cast<std::size_t>(spec.precision));
   PutField(sink, spec, {}, 0, std::string_view(text, n), false);
@@ -474,8 +489,30 @@ int XlatorFastVsnprintf(char* buffer, unsigned int size, const char* format, va_
   return n == size ? static_cast<int>(n) : -1;
 }
 
+namespace {
+
+// Any other format, expanded in a buffer of AddStr's size; kept out of line so
+// that the direct cases need no room for the buffer.
+__attribute__((noinline)) bool AppendFormatted(GYRUnicodeString& target, const char* format, va_list args,
+                                               unsigned int limit) {
+  char buffer[kXlatorFormatLimit];
+  Sink sink(buffer, limit);
+  if (!FormatCopy(sink, format, args)) return false;
+  target.Append(buffer, std::min(sink.FirstZero(), static_cast<std::size_t>(limit)));
+  return true;
+}
+
+} // namespace
+
 bool XlatorFastAppendFormat(GYRUnicodeString& target, const char* format, va_list args, unsigned int limit) {
   limit = std::min(limit, kXlatorFormatLimit);
+  if (kNullTextKnown && format[0] == '%' && format[1] == 's' && format[2] == 0) {
+    // This never declines, so args is read as it is, without a copy.
+    const char* text = va_arg(args, const char*);
+    if (!text) text = NullText(-1);
+    target.Append(text, strnlen(text, limit));
+    return true;
+  }
   const char* p = format;
   while (*p && *p != '%')
     ++p;
@@ -483,18 +520,5 @@ bool XlatorFastAppendFormat(GYRUnicodeString& target, const char* format, va_lis
     target.Append(format, std::min(static_cast<std::size_t>(p - format), static_cast<std::size_t>(limit)));
     return true;
   }
-  if (p == format && p[1] == 's' && p[2] == 0) {
-    Args work;
-    va_copy(work.ap, args);
-    const char* text = va_arg(work.ap, const char*);
-    va_end(work.ap);
-    if (!text) return false;
-    target.Append(text, strnlen(text, limit));
-    return true;
-  }
-  char buffer[kXlatorFormatLimit];
-  Sink sink(buffer, limit);
-  if (!FormatCopy(sink, format, args)) return false;
-  target.Append(buffer, std::min(sink.FirstZero(), static_cast<std::size_t>(limit)));
-  return true;
+  return AppendFormatted(target, format, args, limit);
 }

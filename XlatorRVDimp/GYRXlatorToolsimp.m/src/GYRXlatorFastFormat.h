@@ -7,9 +7,10 @@
 // nothing from the caller's arguments, whenever it cannot promise the same
 // bytes: another conversion or length modifier, positional arguments, the '
 // and I flags, combinations the C standard leaves undefined (such as '#' with
-// d or '0' with s), %g with '#', a null %s, a field or float precision beyond
-// its bounds, and every floating conversion while the locale's decimal point is
-// not '.'. The caller then formats with vsnprintf itself.
+// d or '0' with s), %g with '#', a field or float precision beyond its bounds,
+// and every floating conversion while the locale's decimal point is not '.'.
+// A null %s gives the GNU C library's text for it, and is declined with any other
+// C library. The caller then formats with vsnprintf itself.
 #pragma once
 #include <cstdarg>
 
@@ -31,7 +32,7 @@ int XlatorFastVsnprintf(char* buffer, unsigned int size, const char* format, va_
 // the non-null format gives, up to its first zero byte, and returns true; a
 // format without conversions, or "%s" alone, is appended without an
 // intermediate copy. Returns false, leaving the target unchanged and args
-// unconsumed, when the formatting is declined.
+// unconsumed, when the formatting is declined. After true, args is spent.
 bool XlatorFastAppendFormat(GYRUnicodeString& target, const char* format, va_list args, unsigned int limit)
     GYRXlatorPrintfLike(2, 0);
 
