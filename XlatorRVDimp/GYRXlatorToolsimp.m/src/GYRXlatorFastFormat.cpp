@@ -491,10 +491,8 @@ int XlatorFastVsnprintf(char* buffer, unsigned int size, const char* format, va_
 
 namespace {
 
-// Any other format, expanded in a buffer of AddStr's size; kept out of line so
-// that the direct cases need no room for the buffer.
-__attribute__((noinline)) bool AppendFormatted(GYRUnicodeString& target, const char* format, va_list args,
-                                               unsigned int limit) {
+// Any other format, expanded in a buffer of AddStr's size, then appended once.
+bool AppendFormatted(GYRUnicodeString& target, const char* format, va_list args, unsigned int limit) {
   char buffer[kXlatorFormatLimit];
   Sink sink(buffer, limit);
   if (!FormatCopy(sink, format, args)) return false;
