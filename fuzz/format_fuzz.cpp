@@ -252,7 +252,7 @@ void Compare(const char* format, unsigned int size, bool covered, A... args) {
   CheckContract("XlatorVsnprintf", format, expected, n, size, got, Public(got, size, format, args...));
 
   GYRUnicodeString target("x=");
-  if (!XlatorFastAppend(target, kAddStrLimit, format, args...)) {
+  if (!XlatorFastAppend(target, format, args...)) {
     if (covered) Fail("append declined a covered format", format);
     if (target != "x=") Fail("a declined append changed the target", format);
     return;

@@ -253,31 +253,31 @@ TEST(XlatorFastAppendFormat, AppendsTheCutOfAnAddStrExpansion) {
   for (const AppendCase& c : cases) {
     SCOPED_TRACE(c.name);
     GYRUnicodeString target("x=");
-    ASSERT_TRUE(XlatorFastAppend(target, 1999, c.format.c_str(), c.argument));
+    ASSERT_TRUE(XlatorFastAppend(target, c.format.c_str(), c.argument));
     EXPECT_EQ("x=" + c.expected, target.ConvertToChar());
   }
 }
 
 TEST(XlatorFastAppendFormat, StopsAtTheFirstZeroByte) {
   GYRUnicodeString target("x=");
-  ASSERT_TRUE(XlatorFastAppend(target, 1999, "a%cb%d", 0, 5));
+  ASSERT_TRUE(XlatorFastAppend(target, "a%cb%d", 0, 5));
   EXPECT_EQ(3, target.GetLengthInByte());
   EXPECT_STREQ("x=a", target.ConvertToChar());
 }
 
 TEST(XlatorFastAppendFormat, ReadsTheTargetsOwnBytesBeforeAppending) {
   GYRUnicodeString target("ab");
-  ASSERT_TRUE(XlatorFastAppend(target, 1999, "%s", target.ConvertToChar()));
+  ASSERT_TRUE(XlatorFastAppend(target, "%s", target.ConvertToChar()));
   EXPECT_STREQ("abab", target.ConvertToChar());
-  ASSERT_TRUE(XlatorFastAppend(target, 1999, target.ConvertToChar()));
+  ASSERT_TRUE(XlatorFastAppend(target, target.ConvertToChar()));
   EXPECT_STREQ("abababab", target.ConvertToChar());
   EXPECT_EQ(8, target.GetLengthInChar());
 }
 
 TEST(XlatorFastAppendFormat, LeavesTheTargetAloneWhenDeclined) {
   GYRUnicodeString target("x=");
-  EXPECT_FALSE(XlatorFastAppend(target, 1999, "%d %o", 1, 2u));
-  EXPECT_FALSE(XlatorFastAppend(target, 1999, "%s%a", "x", 1.5));
+  EXPECT_FALSE(XlatorFastAppend(target, "%d %o", 1, 2u));
+  EXPECT_FALSE(XlatorFastAppend(target, "%s%a", "x", 1.5));
   EXPECT_STREQ("x=", target.ConvertToChar());
 }
 
@@ -287,7 +287,7 @@ TEST(XlatorFastAppendFormat, NullTextAsPrintfWritesIt) {
   const char* null = nullptr;
   ExpectSameAsPrintf("[%s][%.3s][%.5s][%.6s][%8s][%-8s]", null, null, null, null, null, null);
   GYRUnicodeString target("x=");
-  ASSERT_TRUE(XlatorFastAppend(target, 1999, "%s", null));
+  ASSERT_TRUE(XlatorFastAppend(target, "%s", null));
   EXPECT_STREQ("x=(null)", target.ConvertToChar());
 #else
   GTEST_SKIP() << "the C library's text for a null %s is not known";

@@ -489,34 +489,24 @@ int XlatorFastVsnprintf(char* buffer, unsigned int size, const char* format, va_
   return n == size ? static_cast<int>(n) : -1;
 }
 
-namespace {
-
-// Any other format, expanded in a buffer of AddStr's size, then appended once.
-bool AppendFormatted(GYRUnicodeString& target, const char* format, va_list args, unsigned int limit) {
-  char buffer[kXlatorFormatLimit];
-  Sink sink(buffer, limit);
-  if (!FormatCopy(sink, format, args)) return false;
-  target.Append(buffer, std::min(sink.FirstZero(), static_cast<std::size_t>(limit)));
-  return true;
-}
-
-} // namespace
-
-bool XlatorFastAppendFormat(GYRUnicodeString& target, const char* format, va_list args, unsigned int limit) {
-  limit = std::min(limit, kXlatorFormatLimit);
+bool XlatorFastAppendFormat(GYRUnicodeString& target, const char* format, va_list args,
+                            char (&buffer)[kXlatorFormatBufferSize]) {
   if (kNullTextKnown && format[0] == '%' && format[1] == 's' && format[2] == 0) {
     // This never declines, so args is read as it is, without a copy.
     const char* text = va_arg(args, const char*);
     if (!text) text = NullText(-1);
-    target.Append(text, strnlen(text, limit));
+    target.Append(text, strnlen(text, kXlatorFormatLimit));
     return true;
   }
   const char* p = format;
   while (*p && *p != '%')
     ++p;
   if (!*p) {
-    target.Append(format, std::min(static_cast<std::size_t>(p - format), static_cast<std::size_t>(limit)));
+    target.Append(format, std::min(static_cast<std::size_t>(p - format), std::size_t{kXlatorFormatLimit}));
     return true;
   }
-  return AppendFormatted(target, format, args, limit);
+  Sink sink(buffer, kXlatorFormatLimit);
+  if (!FormatCopy(sink, format, args)) return false;
+  target.Append(buffer, std::min(sink.FirstZero(), std::size_t{kXlatorFormatLimit}));
+  return true;
 }

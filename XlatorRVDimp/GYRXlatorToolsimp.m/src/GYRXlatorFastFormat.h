@@ -15,6 +15,7 @@
 #include <cstdarg>
 
 #include "GYRUnicodeString.h"
+#include "GYRXlatorStrToolsInternal.h"
 #include "GYRXlatorToolsimp.h"
 
 // What XlatorFastVsnprintf returns when it declines; the buffer's bytes are then unspecified.
@@ -28,13 +29,15 @@ constexpr int XlatorFastFormatDeclined = -2;
 int XlatorFastVsnprintf(char* buffer, unsigned int size, const char* format, va_list args)
     GYRXlatorPrintfLike(3, 0);
 
-// AddStr's expansion: appends the first limit bytes (at most 1999) of the text
-// the non-null format gives, up to its first zero byte, and returns true; a
-// format without conversions, or "%s" alone, is appended without an
-// intermediate copy. Returns false, leaving the target unchanged and args
-// unconsumed, when the formatting is declined. After true, args is spent.
-bool XlatorFastAppendFormat(GYRUnicodeString& target, const char* format, va_list args, unsigned int limit)
-    GYRXlatorPrintfLike(2, 0);
+// AddStr's expansion: appends the first 1999 bytes of the text the non-null
+// format gives, up to its first zero byte, and returns true. A format without
+// conversions, or "%s" alone, is appended straight from its text; any other is
+// expanded in the caller's buffer (AddStr's own) before the target changes, as
+// the format and its texts may be the target's characters. Returns false,
+// leaving the target unchanged and args unconsumed, when the formatting is
+// declined. After true, args is spent.
+bool XlatorFastAppendFormat(GYRUnicodeString& target, const char* format, va_list args,
+                            char (&buffer)[kXlatorFormatBufferSize]) GYRXlatorPrintfLike(2, 0);
 
 // True while the calling thread's locale writes '.' as the decimal point, the
 // one std::to_chars writes.
@@ -43,8 +46,7 @@ bool XlatorDecimalPointIsDot() noexcept;
 // The two with the arguments given in the call, for callers that hold them.
 inline int XlatorFastSnprintf(char* buffer, unsigned int size, const char* format, ...)
     GYRXlatorPrintfLike(3, 4);
-inline bool XlatorFastAppend(GYRUnicodeString& target, unsigned int limit, const char* format, ...)
-    GYRXlatorPrintfLike(3, 4);
+inline bool XlatorFastAppend(GYRUnicodeString& target, const char* format, ...) GYRXlatorPrintfLike(2, 3);
 
 inline int XlatorFastSnprintf(char* buffer, unsigned int size, const char* format, ...) {
   va_list args;
@@ -54,10 +56,11 @@ inline int XlatorFastSnprintf(char* buffer, unsigned int size, const char* forma
   return n;
 }
 
-inline bool XlatorFastAppend(GYRUnicodeString& target, unsigned int limit, const char* format, ...) {
+inline bool XlatorFastAppend(GYRUnicodeString& target, const char* format, ...) {
+  char buffer[kXlatorFormatBufferSize];
   va_list args;
   va_start(args, format);
-  const bool done = XlatorFastAppendFormat(target, format, args, limit);
+  const bool done = XlatorFastAppendFormat(target, format, args, buffer);
   va_end(args);
   return done;
 }

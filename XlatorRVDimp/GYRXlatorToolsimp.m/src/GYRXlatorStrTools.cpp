@@ -76,10 +76,10 @@ std::size_t XlatorFormatCut(char (&buffer)[kXlatorFormatBufferSize], const char*
 int XlatorAddStrV(GYRUnicodeString& target, const char* format, va_list args) {
   if (!format) return 0;
   const XlatorGrowth growth(target);
-  if (!XlatorFastAppendFormat(target, format, args, kXlatorFormatLimit)) {
-    // Expanded in a buffer of its own before the target changes: the format and
-    // the texts it reads may be the target's own characters.
-    char buffer[kXlatorFormatBufferSize];
+  // Expanded in a buffer of its own before the target changes: the format and
+  // the texts it reads may be the target's own characters.
+  char buffer[kXlatorFormatBufferSize];
+  if (!XlatorFastAppendFormat(target, format, args, buffer)) {
     const std::size_t length = XlatorFormatCut(buffer, format, args);
     target.Append(buffer, length);
   }
