@@ -12,6 +12,8 @@ namespace {
 
 const char* const kPrefix = "xlator_demo";
 const char* const kRefused = "_refused";
+// The trace writes identifiers as signed longs.
+constexpr unsigned long long kLargestHandle = 0x7fffffffffffffffull;
 
 std::string Stem(const std::string& input, bool inFolder) {
   std::string stem = inFolder ? input : std::filesystem::path(input).filename().string();
@@ -63,6 +65,23 @@ std::string DemoOutputNames::Claim(const std::string& input, bool inFolder) {
   _taken.insert(name);
   _taken.insert(name + kRefused);
   return name;
+}
+
+unsigned long long HandleNumber(const std::string& handle) {
+  const std::size_t first = handle.find_first_not_of(" \t");
+  const std::size_t last = handle.find_last_not_of(" \t");
+  if (first == std::string::npos || last - first >= 16) return 0;
+  unsigned long long number = 0;
+  for (std::size_t i = first; i <= last; ++i) {
+    const unsigned char c = static_cast<unsigned char>(handle[i]);
+    if (!std::isxdigit(c)) return 0;
+    number = number * 16 + static_cast<unsigned>(std::isdigit(c) ? c - '0' : std::tolower(c) - 'a' + 10);
+  }
+  return number > kLargestHandle ? 0 : number;
+}
+
+std::string HandleText(const std::string& handle) {
+  return "k" + std::to_string(HandleNumber(handle));
 }
 
 void ListWritten(DemoSummary& summary, const std::string& path) {

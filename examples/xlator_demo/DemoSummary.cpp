@@ -6,9 +6,7 @@
 #include <set>
 
 namespace xlator_demo {
-namespace {
 
-// The length of the well-formed UTF-8 sequence at text[i], or 0.
 std::size_t Utf8Sequence(const std::string& text, std::size_t i) {
   const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
   const unsigned char c = byte(i);
@@ -23,6 +21,8 @@ std::size_t Utf8Sequence(const std::string& text, std::size_t i) {
     return 0;
   return length;
 }
+
+namespace {
 
 // A JSON string that is valid UTF-8 whatever the bytes: a byte that is not
 // part of a well-formed UTF-8 sequence is written as the character of the same

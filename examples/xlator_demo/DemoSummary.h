@@ -20,6 +20,9 @@ struct DemoSummary {
   void Add(const DemoSummary& other); // sums counts, lengths, bodies and time
 };
 
+// The length of the well-formed UTF-8 sequence at text[i] (i < size), or 0.
+std::size_t Utf8Sequence(const std::string& text, std::size_t i);
+
 // One JSON object on one line: input, read, translated, refused, skipped,
 // length, bodies, error (when there is one), files. The time is left out, so
 // that the lines of two runs differ only where the translation does.

@@ -56,7 +56,7 @@ void CheckAccounts(const DemoSummary& s) {
 } // namespace
 
 void Translate(const std::string& path, const std::string& name, const DemoOptions& options,
-               GYRXlatorToolsEnvs& variables, DemoSummary& summary) {
+               GYRXlatorToolsEnvs& variables, DemoSummary& summary, DemoDrawing* picture) {
   GYRXlatorTrace trace(1, GYRXlatorTraceFile, ("xlator_demo_" + name + ".trace").c_str());
   ListWritten(summary, trace.GetRefCUSFullConst().ConvertToChar());
   Trace(trace, path);
@@ -65,6 +65,7 @@ void Translate(const std::string& path, const std::string& name, const DemoOptio
     libraryVariables->XTraceEnvs(&trace);
 
   EntityTranslator translator(options, trace, summary);
+  translator.RecordInto(picture);
   DxfDrawing drawing;
   DxfPlacement placement(drawing, options.budgets, translator);
   PlaceAsRead sink(placement);
@@ -90,9 +91,9 @@ void Translate(const std::string& path, const std::string& name, const DemoOptio
 }
 
 int TranslateInput(const std::string& path, const std::string& name, const DemoOptions& options,
-                   GYRXlatorToolsEnvs& variables, DemoSummary& summary) {
+                   GYRXlatorToolsEnvs& variables, DemoSummary& summary, DemoDrawing* picture) {
   try {
-    Translate(path, name, options, variables, summary);
+    Translate(path, name, options, variables, summary, picture);
     return 0;
   } catch (GYRError::ThrowSmartPtr& handle) {
     GYRError* error = handle.Get();

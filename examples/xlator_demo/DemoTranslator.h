@@ -16,19 +16,22 @@ class GYRXlatorToolsEnvs;
 
 namespace xlator_demo {
 
-// Translates path, naming its files after name; the summary is filled as the
+class DemoDrawing;
+
+// Translates path, naming its files after name, drawing what the modeler
+// holds into picture (null: none); the summary is filled as the
 // work goes on, so that it holds what was done when an error is raised. An
 // input that cannot be read, or goes over a budget, raises a
 // GYRXlatorInputError after what was translated is traced and saved; counts
 // that do not add up raise a GYRXlatorInternalError. Other errors (a
 // std::bad_alloc included) pass through.
 void Translate(const std::string& path, const std::string& name, const DemoOptions& options,
-               GYRXlatorToolsEnvs& variables, DemoSummary& summary);
+               GYRXlatorToolsEnvs& variables, DemoSummary& summary, DemoDrawing* picture = nullptr);
 
 // Translate, with any error (running out of memory included) the input's own:
 // its text in summary.error. Returns the input's exit status: 0, 1 for an
 // input error or a lack of memory, 2 for any other error.
 int TranslateInput(const std::string& path, const std::string& name, const DemoOptions& options,
-                   GYRXlatorToolsEnvs& variables, DemoSummary& summary);
+                   GYRXlatorToolsEnvs& variables, DemoSummary& summary, DemoDrawing* picture = nullptr);
 
 } // namespace xlator_demo

@@ -2,8 +2,8 @@
 #include "EntityTranslator.h"
 
 #include <charconv>
-#include <cstdlib>
 
+#include "DemoFiles.h"
 #include "DemoGuard.h"
 #include "DxfGeometry.h"
 #include "GYRCrvEvalCommand.h"
@@ -18,7 +18,11 @@ namespace {
 constexpr std::size_t kTraceBatch = 1 << 16;
 
 GYRUINTPTR Handle(const DxfEntity& entity) {
-  return std::strtoull(entity.handle.c_str(), nullptr, 16);
+  return static_cast<GYRUINTPTR>(HandleNumber(entity.handle));
+}
+
+const char* Plural(int count) {
+  return count == 1 ? "" : "s";
 }
 
 GYRMathPoint PointAt(const GYRCurve& curve, const GYRCrvParam& param) {
@@ -103,6 +107,7 @@ void EntityTranslator::Head(const DxfEntity& entity, GYRUnicodeString& line) {
 void EntityTranslator::Placed(const DxfEntity& entity, const DxfTransform& t) {
   GYRUnicodeString line;
   Head(entity, line);
+  _transform = &t;
   DxfModelerGeometry geometry = MakeGeometry(_factory, entity, t);
   if (!geometry.translatable) {
     ++_summary.skipped[entity.kind];
@@ -123,7 +128,7 @@ void EntityTranslator::Refused(const DxfEntity& insert, const std::string& reaso
   ++_summary.refused[insert.kind];
   AddStr(line, " : refused, %s\n", reason.c_str());
   Print(line);
-  AddStr(_refusedText, "%s handle %s layer %s: %s\n", insert.kind.c_str(), insert.handle.c_str(),
+  AddStr(_refusedText, "%s handle %s layer %s: %s\n", insert.kind.c_str(), HandleText(insert.handle).c_str(),
          insert.layer.c_str(), reason.c_str());
 }
 
@@ -160,7 +165,7 @@ void EntityTranslator::TranslateCurves(const DxfEntity& entity, DxfModelerGeomet
   for (GYRCurve* curve : curves)
     length += lengths.emplace_back(LengthOf(curve));
   _summary.length[entity.kind] += length;
-  Made(entity, body, line);
+  Made(entity, body, line, length);
   // One curve is dumped on the entity's own line, several on a line each.
   if (curves.size() == 1) {
     DumpCurve(curves[0], length, full, line, " ");
@@ -197,9 +202,10 @@ void EntityTranslator::TranslatePoint(const DxfEntity& entity, GYRPoint* point, 
   Done(body, {}, point);
 }
 
-void EntityTranslator::Made(const DxfEntity& entity, GYRBody* body, GYRUnicodeString& line) {
+void EntityTranslator::Made(const DxfEntity& entity, GYRBody* body, GYRUnicodeString& line, double length) {
   ++_summary.translated[entity.kind];
   ++_summary.bodies;
+  if (_drawing) _drawing->Body(entity, body, length);
   if (_options.save) _bodies.AppendGeom(body);
   AddStrTypTag(body, line, " body ", nullptr);
 }
@@ -218,16 +224,18 @@ void EntityTranslator::Refuse(const DxfEntity& entity, const std::vector<GYRCurv
                               GYRUnicodeString& line) {
   ++_summary.refused[entity.kind];
   const int count = static_cast<int>(curves.size());
-  AddStr(line, " : refused by the modeler, %d segment%s kept for inspection\n", count, count == 1 ? "" : "s");
+  AddStr(line, " : refused by the modeler, %d segment%s kept for inspection\n", count, Plural(count));
   Print(line);
-  AddStr(_refusedText, "%s handle %s layer %s: %d segments\n", entity.kind.c_str(), entity.handle.c_str(),
-         entity.layer.c_str(), count);
+  if (_drawing && _transform) _drawing->Refused(entity, *_transform, curves);
+  const std::string handle = HandleText(entity.handle);
+  AddStr(_refusedText, "%s handle %s layer %s: %d segment%s\n", entity.kind.c_str(), handle.c_str(),
+         entity.layer.c_str(), count, Plural(count));
   for (int i = 0; i < count; ++i) {
     GYRCurve* curve = curves[static_cast<std::size_t>(i)];
     if (_options.save) {
       GYRXlatorSaveQ7Elem* elem = _refused.Append(static_cast<GYRGeometry*>(curve));
       elem->AppendField("entity", entity.kind.c_str());
-      elem->AppendField("handle", entity.handle.c_str());
+      elem->AppendField("handle", handle.c_str());
       elem->AppendField("layer", entity.layer.c_str());
       elem->AppendLong("segment", i + 1);
     }

@@ -8,9 +8,11 @@
 // become one wire body per entity (XlatorCreateBody), points point bodies, all
 // in the translator's own factory, which lives as long as the translator.
 #pragma once
+#include <limits>
 #include <string>
 
 #include "DemoOptions.h"
+#include "DemoReport.h"
 #include "DemoSummary.h"
 #include "DxfGeometry.h"
 #include "DxfPlacement.h"
@@ -36,6 +38,8 @@ public:
   const GYRXlatorSaveQ7Collector& RefusedCurves() const { return _refused; }
   // One paragraph per refused entity, for the text file.
   const GYRUnicodeString& RefusedText() const { return _refusedText; }
+  // Each body made and each refused entity is also drawn into drawing (null: none), for the report.
+  void RecordInto(DemoDrawing* drawing) { _drawing = drawing; }
   // The entities' trace lines are gathered and printed in large pieces: this
   // prints what is gathered, before anything else goes into the trace.
   void FlushTrace();
@@ -46,7 +50,9 @@ private:
   void TranslateCurves(const DxfEntity& entity, DxfModelerGeometry& geometry, GYRUnicodeString& line);
   void TranslatePoint(const DxfEntity& entity, GYRPoint* point, GYRUnicodeString& line);
   void Refuse(const DxfEntity& entity, const std::vector<GYRCurve*>& curves, GYRUnicodeString& line);
-  void Made(const DxfEntity& entity, GYRBody* body, GYRUnicodeString& line);
+  // length: the body's translated length, NaN for none.
+  void Made(const DxfEntity& entity, GYRBody* body, GYRUnicodeString& line,
+            double length = std::numeric_limits<double>::quiet_NaN());
   void Print(const GYRUnicodeString& lines);
   void Done(GYRBody* body, const std::vector<GYRCurve*>& curves, GYRPoint* point);
 
@@ -62,6 +68,8 @@ private:
   GYRXlatorSaveQ7Collector _refused;
   GYRUnicodeString _refusedText;
   GYRUnicodeString _out; // trace lines not yet printed
+  DemoDrawing* _drawing = nullptr;
+  const DxfTransform* _transform = nullptr; // of the entity being translated
 };
 
 } // namespace xlator_demo
