@@ -30,8 +30,8 @@ namespace {
 // chord, at most kHalvings times: lines stay straight, a full circle gets
 // about fifty chords, and no curve more than kPieces << kHalvings.
 constexpr int kPieces = 8;
-constexpr int kHalvings = 6;
-constexpr double kFlatness = 2e-3;
+constexpr int kHalvings = 7;
+constexpr double kFlatness = 5e-4;
 
 const char* const kStyle = "body{font:14px sans-serif;margin:16px;color:#222;background:#fff}"
                            "table{border-collapse:collapse;margin:8px 0 16px}"
@@ -90,6 +90,17 @@ void Refine(const GYRCurve& curve, double t0, Vec3 a, double t1, Vec3 b, double 
   points.push_back(b);
 }
 
+// points without those that lie on the chord of their neighbours (within 1e-9 of size): a line keeps its
+// ends.
+std::vector<Vec3> Straightened(const std::vector<Vec3>& points, double size) {
+  std::vector<Vec3> kept;
+  for (std::size_t i = 0; i < points.size(); ++i)
+    if (kept.empty() || i + 1 == points.size() ||
+        OffChord(kept.back(), points[i + 1], points[i]) > 1e-9 * size)
+      kept.push_back(points[i]);
+  return kept;
+}
+
 // The curve's points from low to high, as the modeler evaluates them; empty when it raises.
 std::vector<Vec3> Samples(const GYRCurve& curve, double low, double high) {
   return Guarded(
@@ -107,7 +118,7 @@ std::vector<Vec3> Samples(const GYRCurve& curve, double low, double high) {
                  kFlatness * size, kHalvings, points);
         // A drawing holds finite numbers only.
         const bool finite = std::all_of(points.begin(), points.end(), Finite);
-        return finite ? points : std::vector<Vec3>();
+        return finite ? Straightened(points, size) : std::vector<Vec3>();
       },
       [](const std::string&) {});
 }
@@ -256,7 +267,8 @@ void DemoDrawing::Open(const char* kind, const DxfEntity& entity, const std::str
 }
 
 void DemoDrawing::Move(Vec3 p) {
-  const double x = p.x, y = -p.y;
+  // y runs down in SVG; 0 - y keeps a zero from becoming -0.
+  const double x = p.x, y = 0.0 - p.y;
   if (_empty) {
     _box[0] = _box[1] = x;
     _box[2] = _box[3] = y;
