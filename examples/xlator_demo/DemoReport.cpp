@@ -40,7 +40,7 @@ const char* const kStyle = "body{font:14px sans-serif;margin:16px;color:#222;bac
                            ".err{color:#b00000}"
                            ".legend span{margin-right:16px}"
                            "svg.drawing{display:block;width:100%;max-width:900px;height:auto;max-height:85vh;"
-                           "border:1px solid #999;background:#fafafa}"
+                           "border:1px solid #999;background:#fafaf2}"
                            "svg.drawing path{fill:none;stroke-width:1.5px;vector-effect:non-scaling-stroke;"
                            "stroke-linecap:round;stroke-linejoin:round}"
                            ".t path{stroke:#1f4e99}"
@@ -381,15 +381,18 @@ DemoReport::~DemoReport() {
 }
 
 bool DemoReport::Open(const std::string& directory, std::string& error) {
+  error = "cannot write the report in \"" + directory + "\": ";
   std::error_code ec;
   std::filesystem::create_directories(directory, ec);
+  if (!std::filesystem::is_directory(directory, ec)) {
+    error += "it is not a folder";
+    return false;
+  }
   _directory = directory;
   _drawingsPath = directory + "/.xlator_demo_report." + std::to_string(::getpid()) + ".part";
-  _drawings = std::filesystem::is_directory(directory, ec) ? CreateNew(_drawingsPath) : nullptr;
-  if (_drawings) return true;
-  error = "cannot write the report in \"" + directory + "\"" +
-          (errno ? std::string(": ") + std::strerror(errno) : std::string());
-  return false;
+  _drawings = CreateNew(_drawingsPath);
+  if (!_drawings) error += std::strerror(errno);
+  return _drawings != nullptr;
 }
 
 void DemoReport::Add(const DemoSummary& summary, const std::string& svg) {
