@@ -5,7 +5,8 @@
 // factory's teardown included) with its peak memory; beside it, dxflib's bare
 // parse of the same file in a child process of its own, and ezdxf reading the
 // file and measuring every curve, blocks expanded, when python3-ezdxf is there.
-// The librecad library is translated in process beside dxflib parsing it.
+// The librecad library is translated in process beside dxflib parsing it, and
+// by the demo's binary with 1, 2, 4, ... worker processes up to the cores.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,7 @@
 #include <unistd.h>
 
 #include "DemoFiles.h"
+#include "DemoInputs.h"
 #include "DemoTranslator.h"
 #include "GYRXlatorToolsEnvs.h"
 
@@ -139,6 +142,10 @@ ChildRun DxflibParse(const std::string& file) {
   });
 }
 
+long Cores() {
+  return xlator_demo::CoreCount();
+}
+
 ChildRun DemoRun(const std::string& file) {
   const std::string traces = (WorkDir() / "traces").string();
   std::filesystem::create_directories(traces);
@@ -243,6 +250,31 @@ const std::vector<std::string>& Files() {
   }();
   return files;
 }
+
+// The librecad library in worker processes, -j N, every trace line written,
+// the whole run timed from start to exit: 1, 2, 4, 8 and on to the cores.
+void JobCurve(benchmark::internal::Benchmark* b) {
+  std::set<long> jobs{Cores()};
+  for (long j : {1L, 2L, 3L, 4L, 6L, 8L, 12L, 16L, 24L, 32L})
+    if (j <= Cores()) jobs.insert(j);
+  for (long j : jobs)
+    b->Arg(j);
+  b->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+}
+
+void BM_LibraryJobs(benchmark::State& state) {
+  if (Files().empty()) state.SkipWithError("librecad-data is not installed");
+  const std::string traces = (WorkDir() / "jobs").string();
+  std::filesystem::create_directories(traces);
+  const std::string jobs = std::to_string(state.range(0));
+  for (auto _ : state)
+    Measured(state, InChild([&] {
+               return Exec({XLATOR_DEMO_BINARY, "--json", "--no-save", "-j", jobs, "--trace-dir", traces, kLibrary});
+             }),
+             "xlator_demo failed on the librecad library");
+  state.counters["jobs"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_LibraryJobs)->Apply(JobCurve);
 
 void BM_FloorDxflibParse(benchmark::State& state) {
   if (Files().empty()) state.SkipWithError("librecad-data is not installed");

@@ -1,4 +1,9 @@
-// DemoWorkers.cpp - worker processes of xlator_demo: fork, pipe, poll, results in order.
+// DemoWorkers.cpp - worker processes of xlator_demo: fork, pipes, poll, results in order.
+//
+// A worker is forked before it is needed and waits for the number of its item
+// on a socket of its own, so that a job whose worker has ended starts the next
+// item at once instead of after a fork. Each worker works one item, sends its
+// payload on a second pipe and exits.
 #include "DemoWorkers.h"
 
 #include <algorithm>
@@ -12,6 +17,7 @@
 #include <vector>
 
 #include <poll.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,7 +34,12 @@ constexpr std::size_t kWaitingPerJob = 16;
 
 struct Worker {
   pid_t pid = -1;
-  int fd = -1; // the read end of the worker's pipe; -1 once it is closed
+  int item = -1;   // the coordinator's end of the socket its item goes through; -1 once sent
+  int result = -1; // the read end of the pipe its result comes through; -1 once it ended
+};
+
+struct Pending {
+  Worker worker;
   std::string received;
   bool finished = false;
   DemoWorkerResult result;
@@ -45,17 +56,39 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
   return true;
 }
 
-// The worker's side: never returns. The pipe closes when the process ends, so
-// that the coordinator reads its end only once the worker has exited.
-[[noreturn]] void BeWorker(std::size_t item, int fd, const DemoWork& work) {
+bool ReadAll(int fd, char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::read(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+void Close(int& fd) {
+  if (fd >= 0) ::close(fd);
+  fd = -1;
+}
+
+// The worker's side: never returns. It waits for its item (none: it was not
+// needed and ends at once), works it and sends the payload. The result pipe
+// closes when the process ends, so that the coordinator reads its end only
+// once the worker has exited.
+[[noreturn]] void BeWorker(int itemFd, int resultFd, const DemoWork& work) {
+  std::uint64_t item = 0;
+  if (!ReadAll(itemFd, reinterpret_cast<char*>(&item), sizeof item)) ::_exit(0);
+  ::close(itemFd);
   int status = kWorkFailed;
   std::string payload;
   try {
-    status = work(item, payload);
+    status = work(static_cast<std::size_t>(item), payload);
     const std::uint64_t size = payload.size();
     char header[kHeader];
     std::memcpy(header, &size, kHeader);
-    if (!WriteAll(fd, header, kHeader) || !WriteAll(fd, payload.data(), payload.size())) status = kWorkFailed;
+    if (!WriteAll(resultFd, header, kHeader) || !WriteAll(resultFd, payload.data(), payload.size()))
+      status = kWorkFailed;
   } catch (...) {
     status = kWorkFailed;
   }
@@ -73,58 +106,108 @@ std::string Describe(int status) {
   return "ended without its result (exit status " + std::to_string(WEXITSTATUS(status)) + ")";
 }
 
-void Finish(Worker& w, int status) {
-  w.finished = true;
+void Finish(Pending& p, int status) {
+  p.finished = true;
   std::uint64_t size = 0;
-  if (w.received.size() >= kHeader) std::memcpy(&size, w.received.data(), kHeader);
-  if (WIFEXITED(status) && WEXITSTATUS(status) != kWorkFailed && w.received.size() >= kHeader &&
-      size == w.received.size() - kHeader) {
-    w.result.complete = true;
-    w.result.status = WEXITSTATUS(status);
-    w.result.payload = w.received.substr(kHeader);
+  if (p.received.size() >= kHeader) std::memcpy(&size, p.received.data(), kHeader);
+  if (WIFEXITED(status) && WEXITSTATUS(status) != kWorkFailed && p.received.size() >= kHeader &&
+      size == p.received.size() - kHeader) {
+    p.result.complete = true;
+    p.result.status = WEXITSTATUS(status);
+    p.result.payload = p.received.substr(kHeader);
   } else {
-    w.result.failure = Describe(status);
+    p.result.failure = Describe(status);
   }
-  w.received.clear();
+  p.received.clear();
 }
 
-// Forks the worker of item; false with why when no process could be made.
-bool Start(std::size_t item, Worker& w, const std::map<std::size_t, Worker>& pending, const DemoWork& work,
-           std::string& why) {
-  int fds[2];
-  if (::pipe(fds) != 0) {
-    why = std::strerror(errno);
-    return false;
+void Reap(pid_t pid, int& status) {
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  // What the coordinator has buffered must not be written twice.
-  std::cout.flush();
-  std::fflush(nullptr);
-  const pid_t pid = ::fork();
-  if (pid < 0) {
-    why = std::strerror(errno);
-    ::close(fds[0]);
-    ::close(fds[1]);
-    return false;
-  }
-  if (pid == 0) {
-    ::close(fds[0]);
-    for (const auto& entry : pending)
-      if (entry.second.fd >= 0) ::close(entry.second.fd);
-    BeWorker(item, fds[1], work);
-  }
-  ::close(fds[1]);
-  w.pid = pid;
-  w.fd = fds[0];
-  return true;
 }
+
+class Pool {
+public:
+  Pool(const DemoWork& work, std::map<std::size_t, Pending>& pending) : _work(work), _pending(pending) {}
+  ~Pool() {
+    for (Worker& w : _spare) {
+      Close(w.item);
+      Close(w.result);
+      int status = 0;
+      Reap(w.pid, status);
+    }
+  }
+  Pool(const Pool&) = delete;
+  Pool& operator=(const Pool&) = delete;
+
+  // A worker waiting for its item: a spare, or one forked now; false with why when none could be made.
+  bool Take(Worker& w, std::string& why) {
+    if (_spare.empty() && !Fork(why)) return false;
+    w = _spare.back();
+    _spare.pop_back();
+    return true;
+  }
+  // Keeps count spares forked, as far as the system allows.
+  void Stock(std::size_t count) {
+    std::string why;
+    while (_spare.size() < count && Fork(why)) {
+    }
+  }
+
+private:
+  bool Fork(std::string& why) {
+    // The item goes through a socket, so that sending it to a worker that has
+    // died is an error to the coordinator instead of a SIGPIPE.
+    int item[2], result[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, item) != 0) {
+      why = std::strerror(errno);
+      return false;
+    }
+    if (::pipe(result) != 0) {
+      why = std::strerror(errno);
+      ::close(item[0]);
+      ::close(item[1]);
+      return false;
+    }
+    // What the coordinator has buffered must not be written twice.
+    std::cout.flush();
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+      why = std::strerror(errno);
+      for (int fd : {item[0], item[1], result[0], result[1]})
+        ::close(fd);
+      return false;
+    }
+    if (pid == 0) {
+      ::close(item[1]);
+      ::close(result[0]);
+      for (Worker& other : _spare) {
+        Close(other.item);
+        Close(other.result);
+      }
+      for (auto& entry : _pending)
+        Close(entry.second.worker.result);
+      BeWorker(item[0], result[1], _work);
+    }
+    ::close(item[0]);
+    ::close(result[1]);
+    _spare.push_back({pid, item[1], result[0]});
+    return true;
+  }
+
+  const DemoWork& _work;
+  std::map<std::size_t, Pending>& _pending;
+  std::vector<Worker> _spare;
+};
 
 // Reads what the running workers have written; a worker whose pipe ends is reaped.
-void Wait(std::map<std::size_t, Worker>& pending, long& running) {
+void Wait(std::map<std::size_t, Pending>& pending, long& running) {
   std::vector<pollfd> polled;
-  std::vector<Worker*> owners;
+  std::vector<Pending*> owners;
   for (auto& entry : pending)
-    if (entry.second.fd >= 0) {
-      polled.push_back({entry.second.fd, POLLIN, 0});
+    if (entry.second.worker.result >= 0) {
+      polled.push_back({entry.second.worker.result, POLLIN, 0});
       owners.push_back(&entry.second);
     }
   if (polled.empty()) return;
@@ -132,19 +215,17 @@ void Wait(std::map<std::size_t, Worker>& pending, long& running) {
   char buffer[1 << 16];
   for (std::size_t i = 0; i < polled.size(); ++i) {
     if (!polled[i].revents) continue;
-    Worker& w = *owners[i];
-    const ssize_t n = ::read(w.fd, buffer, sizeof buffer);
+    Pending& p = *owners[i];
+    const ssize_t n = ::read(p.worker.result, buffer, sizeof buffer);
     if (n > 0) {
-      w.received.append(buffer, static_cast<std::size_t>(n));
+      p.received.append(buffer, static_cast<std::size_t>(n));
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    ::close(w.fd);
-    w.fd = -1;
+    Close(p.worker.result);
     int status = 0;
-    while (::waitpid(w.pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    Finish(w, status);
+    Reap(p.worker.pid, status);
+    Finish(p, status);
     --running;
   }
 }
@@ -154,21 +235,29 @@ void Wait(std::map<std::size_t, Worker>& pending, long& running) {
 void RunInWorkers(std::size_t count, long jobs, const DemoWork& work, const DemoDeliver& deliver) {
   jobs = std::max(1L, jobs);
   const std::size_t waiting = kWaitingPerJob * static_cast<std::size_t>(jobs);
-  std::map<std::size_t, Worker> pending; // started and not yet delivered
+  // Spares enough for the jobs that end close together, fewer than the jobs.
+  const std::size_t spares = static_cast<std::size_t>(jobs) / 2 + 1;
+  std::map<std::size_t, Pending> pending; // started and not yet delivered
+  Pool pool(work, pending);
   std::size_t next = 0, delivered = 0;
   long running = 0;
   while (delivered < count) {
     while (running < jobs && next < count && next < delivered + waiting) {
-      Worker w;
+      Pending p;
       std::string why;
-      if (!Start(next, w, pending, work, why)) {
-        if (running > 0) break; // again once a worker is done
-        w.finished = true;
-        w.result.failure = "could not be given a worker process: " + why;
-      } else {
+      if (pool.Take(p.worker, why)) {
+        // A worker that died before reading its item ends its result pipe all the same.
+        const std::uint64_t item = next;
+        ::send(p.worker.item, &item, sizeof item, MSG_NOSIGNAL);
+        Close(p.worker.item);
         ++running;
+      } else if (running > 0) {
+        break; // again once a worker is done
+      } else {
+        p.finished = true;
+        p.result.failure = "could not be given a worker process: " + why;
       }
-      pending.emplace(next++, std::move(w));
+      pending.emplace(next++, std::move(p));
     }
     const auto first = pending.find(delivered);
     if (first != pending.end() && first->second.finished) {
@@ -177,6 +266,8 @@ void RunInWorkers(std::size_t count, long jobs, const DemoWork& work, const Demo
       ++delivered;
       continue;
     }
+    // Forked while the workers run, so that the next item need not wait for a fork.
+    if (next < count) pool.Stock(std::min(spares, count - next));
     Wait(pending, running);
   }
 }
