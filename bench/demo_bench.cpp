@@ -269,7 +269,8 @@ void BM_LibraryJobs(benchmark::State& state) {
   const std::string jobs = std::to_string(state.range(0));
   for (auto _ : state)
     Measured(state, InChild([&] {
-               return Exec({XLATOR_DEMO_BINARY, "--json", "--no-save", "-j", jobs, "--trace-dir", traces, kLibrary});
+               return Exec(
+                   {XLATOR_DEMO_BINARY, "--json", "--no-save", "-j", jobs, "--trace-dir", traces, kLibrary});
              }),
              "xlator_demo failed on the librecad library");
   state.counters["jobs"] = static_cast<double>(state.range(0));

@@ -45,9 +45,12 @@ struct Pending {
   DemoWorkerResult result;
 };
 
-bool WriteAll(int fd, const char* data, std::size_t size) {
+// Moves size bytes with io (read or write) through fd, again after a signal;
+// false on an error or at the end of the pipe.
+template <class Io, class Byte>
+bool Whole(Io io, int fd, Byte* data, std::size_t size) {
   while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
+    const ssize_t n = io(fd, data, size);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     data += n;
@@ -56,15 +59,12 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
   return true;
 }
 
+bool WriteAll(int fd, const char* data, std::size_t size) {
+  return Whole(::write, fd, data, size);
+}
+
 bool ReadAll(int fd, char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::read(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
+  return Whole(::read, fd, data, size);
 }
 
 void Close(int& fd) {
