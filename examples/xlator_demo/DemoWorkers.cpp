@@ -255,7 +255,7 @@ void RunInWorkers(std::size_t count, long jobs, const DemoWork& work, const Demo
         break; // again once a worker is done
       } else {
         p.finished = true;
-        p.result.failure = "could not be given a worker process: " + why;
+        p.result.failure = "could not be started: " + why;
       }
       pending.emplace(next++, std::move(p));
     }

@@ -1,5 +1,5 @@
 // The report of the shipped drawing in a real browser: headless Chromium
-// (XLATOR_DEMO_CHROMIUM, else chromium on PATH) loads it without a console
+// (GYR_TEST_CHROMIUM, else chromium on PATH) loads it without a console
 // message, its page holds the drawing, and its screenshot shows the refused
 // geometry in red where the drawing has it and nowhere else. Skipped, saying
 // why, without a browser or without libpng to read the screenshot.
@@ -23,9 +23,9 @@ namespace {
 
 using namespace demotest;
 
-// The browser to run: $XLATOR_DEMO_CHROMIUM, else chromium found on PATH; "" for none.
+// The browser to run: $GYR_TEST_CHROMIUM, else chromium found on PATH; "" for none.
 std::string Chromium() {
-  if (const char* given = std::getenv("XLATOR_DEMO_CHROMIUM")) return given;
+  if (const char* given = std::getenv("GYR_TEST_CHROMIUM")) return given;
   const char* path = std::getenv("PATH");
   std::string folders = path ? path : "";
   for (std::size_t at = 0; at <= folders.size();) {
@@ -95,7 +95,7 @@ bool IsRed(const unsigned char* p) {
 TEST(XlatorDemoBrowser, TheShippedDrawingsReportShowsTheRefusedLineInRedWhereItIs) {
   if (!XLATOR_DEMO_HAVE_PNG) GTEST_SKIP() << "libpng (libpng-dev) is not there to read the screenshot";
   const std::string chromium = Chromium();
-  if (chromium.empty()) GTEST_SKIP() << "no chromium on PATH and XLATOR_DEMO_CHROMIUM unset";
+  if (chromium.empty()) GTEST_SKIP() << "no chromium on PATH and GYR_TEST_CHROMIUM unset";
   gyrtest::TempDir dir;
   const DemoRun run = RunDemo(
       "--report " + Quoted(dir.file("report")) + " " + Quoted(XLATOR_DEMO_DATA "/sample.dxf"), dir.str());
