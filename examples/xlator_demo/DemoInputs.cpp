@@ -79,9 +79,11 @@ std::string ShippedDrawing() {
   const fs::path drawing = (folder / XLATOR_DEMO_DATA_RELATIVE / "sample.dxf").lexically_normal();
   std::error_code ec;
   if (!fs::is_regular_file(drawing, ec)) return {};
-  // Shown relative to the current folder when it lies below it.
-  const fs::path shown = drawing.lexically_proximate(fs::current_path(ec));
-  return ec || shown.empty() || *shown.begin() == ".." ? drawing.string() : shown.string();
+  // Shown relative to the current folder when it lies below it (and that is not the root).
+  const fs::path here = fs::current_path(ec);
+  const fs::path shown = drawing.lexically_proximate(here);
+  return ec || here == here.root_path() || shown.empty() || *shown.begin() == ".." ? drawing.string()
+                                                                                   : shown.string();
 }
 
 long ShardOf(const std::string& display, long shards) {
