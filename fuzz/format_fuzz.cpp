@@ -1,7 +1,8 @@
 // The printf fast path against printf itself: formats of one or two conversions
 // with literal text around them, every flag, width and precision (digits or
-// '*'), and values read from the input (integer extremes, doubles from raw bits
-// or from small binary fractions that hit rounding ties, strings). For every
+// '*'), and values read from the input (integer extremes, doubles from raw bits,
+// from small binary fractions that hit rounding ties and from the neighbours of
+// decimal ties, strings). For every
 // format, XlatorFastVsnprintf must give vsnprintf's bytes and XlatorVsnprintf's
 // result for a buffer of the chosen size, or decline; it may decline only what
 // it does not cover. XlatorFastAppendFormat must append AddStr's cut of the
@@ -116,6 +117,15 @@ double ReadDouble(Bytes& in) {
     return raw;
   }
   if (how == 1) return kDoubleEdges[bits % (sizeof kDoubleEdges / sizeof kDoubleEdges[0])];
+  if (how == 3) {
+    // Next to a decimal tie (k + 1/2 units of the 10^-N place, up to two units
+    // of the last place off): the fixed digits must find its side exactly.
+    const auto k = static_cast<std::int32_t>(static_cast<std::uint32_t>(bits));
+    double x = (static_cast<double>(k) + 0.5) / std::pow(10.0, static_cast<double>((bits >> 32) % 12));
+    for (int step = static_cast<int>((bits >> 40) % 5) - 2; step != 0; step += step < 0 ? 1 : -1)
+      x = std::nextafter(x, step < 0 ? -HUGE_VAL : HUGE_VAL);
+    return x;
+  }
   // A small binary fraction: exact ties at the last printed digit are common.
   const auto mantissa = static_cast<std::int32_t>(static_cast<std::uint32_t>(bits));
   const int exponent = static_cast<int>((bits >> 32) % 80) - 60;

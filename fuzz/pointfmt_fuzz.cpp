@@ -1,8 +1,10 @@
 // The default point format's fast path gives printf's "%.3f" characters for any
 // three doubles, or steps aside (returns 0) for values printf must write itself.
-// The bytes are read twice: as three raw doubles, and as three small binary
+// The bytes are read three times: as three raw doubles; as three small binary
 // fractions (a 32-bit integer times a power of two), which hit the exact ties
-// at the fourth decimal (0.0625, 2.0625, -1.4375) far more often.
+// at the fourth decimal (0.0625, 2.0625, -1.4375) far more often; and as three
+// doubles next to a decimal tie (k + 1/2 thousandths, up to two units of the
+// last place off), where only the exact rounding of x * 1000 finds the side.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -43,5 +45,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fractions[i] = std::ldexp(static_cast<double>(mantissa), exponent);
   }
   Check(fractions);
+
+  double nearTies[3];
+  for (int i = 0; i < 3; ++i) {
+    const auto k = static_cast<std::int32_t>(static_cast<std::uint32_t>(bits[i]));
+    const int scale = static_cast<int>((bits[i] >> 32) % 10); // ties of 10^scale thousandths too
+    double x = (static_cast<double>(k) * std::pow(10.0, scale) + 0.5) / 1000;
+    for (int step = static_cast<int>((bits[i] >> 40) % 5) - 2; step != 0; step += step < 0 ? 1 : -1)
+      x = std::nextafter(x, step < 0 ? -HUGE_VAL : HUGE_VAL);
+    nearTies[i] = x;
+  }
+  Check(nearTies);
   return 0;
 }

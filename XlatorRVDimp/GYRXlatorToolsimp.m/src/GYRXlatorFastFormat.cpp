@@ -2,8 +2,9 @@
 //
 // std::to_chars with a precision is defined to give printf's digits in the "C"
 // locale (fixed as %.Nf, scientific as %.Ne, general as %.Ng, trailing zeros of
-// %g removed); everything around the digits (sign, '#', padding, letter case,
-// inf and nan) is laid out here as printf lays it out.
+// %g removed); the short fixed values of trace lines take an exact path of their
+// own (GYRXlatorFixedDigits.h). Everything around the digits (sign, '#',
+// padding, letter case, inf and nan) is laid out here as printf lays it out.
 #include "GYRXlatorFastFormat.h"
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 
 #include <langinfo.h>
 
+#include "GYRXlatorFixedDigits.h"
 #include "GYRXlatorStrToolsInternal.h"
 
 namespace {
@@ -24,6 +26,7 @@ constexpr int kMaxField = 1 << 20;
 // Floating precisions above this are left to printf; the digits then fit kFloatChars.
 constexpr int kMaxFloatPrecision = 400;
 constexpr std::size_t kFloatChars = 330 + kMaxFloatPrecision; // sign, 309 integer digits, point, exponent
+static_assert(kFloatChars >= XlatorFixedRoom(kMaxFloatPrecision), "room for the fixed digits");
 constexpr int kDefaultFloatPrecision = 6;
 
 // The caller's argument list, copied so that a declined call leaves it unread.
@@ -301,6 +304,14 @@ std::chars_format FormatOf(char conversion) noexcept {
   }
 }
 
+// The digits of a finite value, sign included, at first (room for kFloatChars
+// bytes); null when to_chars fails. Fixed notation takes the exact short path.
+char* PutDigits(char* first, double value, std::chars_format format, int precision) noexcept {
+  if (format == std::chars_format::fixed) return XlatorPutFixed(first, value, precision);
+  const std::to_chars_result result = std::to_chars(first, first + kFloatChars, value, format, precision);
+  return result.ec == std::errc() ? result.ptr : nullptr;
+}
+
 bool PutFloat(Sink& sink, const Spec& spec, double value) {
   if (!std::isfinite(value)) {
     PutNonFinite(sink, spec, value);
@@ -311,20 +322,18 @@ bool PutFloat(Sink& sink, const Spec& spec, double value) {
   if (format == std::chars_format::general && precision == 0) precision = 1; // as printf reads %.0g
   const bool bare = spec.width == 0 && !spec.plus && !spec.space && !spec.alt && !IsUpper(spec.conversion);
   if (char* room = bare ? sink.Room(kFloatChars) : nullptr) {
-    const std::to_chars_result result = std::to_chars(room, room + kFloatChars, value, format, precision);
-    if (result.ec != std::errc()) return false;
-    sink.Advance(result.ptr);
+    char* const end = PutDigits(room, value, format, precision);
+    if (!end) return false;
+    sink.Advance(end);
     return true;
   }
   // One byte free in front, so '#' can put the point after a scientific form's single digit.
   char chars[kFloatChars + 1];
-  const std::to_chars_result result =
-      std::to_chars(chars + 1, chars + sizeof chars, value, format, precision);
-  if (result.ec != std::errc()) return false;
+  char* end = PutDigits(chars + 1, value, format, precision);
+  if (!end) return false;
   char* body = chars + 1;
   const bool negative = *body == '-';
   if (negative) ++body;
-  char* end = result.ptr;
   if (spec.alt && precision == 0) {
     if (format == std::chars_format::fixed) {
       *end++ = '.';

@@ -2,11 +2,8 @@
 #include "GYRXlatorStrTools.h"
 
 #include <atomic>
-#include <charconv>
 #include <cmath>
 #include <cstring>
-
-#include <langinfo.h>
 
 #include "GYRCrvLimits.h"
 #include "GYRCrvParam.h"
@@ -14,6 +11,8 @@
 #include "GYRMathVector.h"
 #include "GYRMathVector2D.h"
 #include "GYRSurParam.h"
+#include "GYRXlatorFastFormat.h"
+#include "GYRXlatorFixedDigits.h"
 #include "GYRXlatorStrToolsFrame.h"
 #include "GYRXlatorStrToolsInternal.h"
 
@@ -32,32 +31,22 @@ GYRUnicodeString BuildDefaultPoint3DFmt() {
   return "(" + coordinate + "," + coordinate + "," + coordinate + ")";
 }
 
-// printf's "%.3f" in the current locale uses this decimal point; the fast path
-// writes '.', so it only stands in for printf when the two agree.
-bool DecimalPointIsDot() {
-  const char* radix = nl_langinfo(RADIXCHAR);
-  return radix && radix[0] == '.' && radix[1] == 0;
-}
-
-// std::to_chars with fixed notation and a precision is defined to give printf's
-// "%.*f" characters in the "C" locale; it covers finite values only (printf
-// writes "inf"/"nan" for the others).
-char* PutFixed3(char* first, char* last, double value) {
-  if (!std::isfinite(value)) return nullptr;
-  const std::to_chars_result result =
-      std::to_chars(first, last, value, std::chars_format::fixed, kDefaultPointPrecision);
-  return result.ec == std::errc() ? result.ptr : nullptr;
-}
-
-char* PutChar(char* first, char* last, char c) {
-  if (!first || first == last) return nullptr;
-  *first = c;
-  return first + 1;
-}
-
 // Room for the default point-3D text of any three finite doubles: "%.3f" of
 // -DBL_MAX takes 314 bytes.
-constexpr std::size_t kPointBufferSize = 1024;
+constexpr std::size_t kPointRoom = 3 * XlatorFixedRoom(kDefaultPointPrecision) + 4;
+
+// The default point-3D text of three finite values at first, which has
+// kPointRoom bytes; returns the end.
+char* PutPoint(char* first, double x, double y, double z) noexcept {
+  *first++ = '(';
+  first = XlatorPutFixed(first, x, kDefaultPointPrecision);
+  *first++ = ',';
+  first = XlatorPutFixed(first, y, kDefaultPointPrecision);
+  *first++ = ',';
+  first = XlatorPutFixed(first, z, kDefaultPointPrecision);
+  *first++ = ')';
+  return first;
+}
 
 void AppendPoint(GYRUnicodeString& out, const GYRMathPoint& point, const char* format) {
   if (format) {
@@ -69,7 +58,7 @@ void AppendPoint(GYRUnicodeString& out, const GYRMathPoint& point, const char* f
     return;
   }
   const char* defaultFormat = XlatorDefaultPoint3DFmt();
-  char buffer[kPointBufferSize];
+  char buffer[kPointRoom];
   const std::size_t n =
       XlatorFormatDefaultPoint3D(buffer, sizeof buffer, point.GetX(), point.GetY(), point.GetZ());
   if (n == 0)
@@ -167,16 +156,15 @@ const char* XlatorDefaultPoint3DFmt() {
 }
 
 std::size_t XlatorFormatDefaultPoint3D(char* buffer, std::size_t size, double x, double y, double z) {
-  if (!DecimalPointIsDot()) return 0;
-  char* const last = buffer + size;
-  char* p = PutChar(buffer, last, '(');
-  p = p ? PutFixed3(p, last, x) : nullptr;
-  p = PutChar(p, last, ',');
-  p = p ? PutFixed3(p, last, y) : nullptr;
-  p = PutChar(p, last, ',');
-  p = p ? PutFixed3(p, last, z) : nullptr;
-  p = PutChar(p, last, ')');
-  return p ? static_cast<std::size_t>(p - buffer) : 0;
+  // printf's "%.3f" uses the locale's decimal point; this path writes '.'.
+  if (!XlatorDecimalPointIsDot()) return 0;
+  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) return 0;
+  if (size >= kPointRoom) return static_cast<std::size_t>(PutPoint(buffer, x, y, z) - buffer);
+  char wide[kPointRoom];
+  const auto n = static_cast<std::size_t>(PutPoint(wide, x, y, z) - wide);
+  if (n > size) return 0;
+  std::memcpy(buffer, wide, n);
+  return n;
 }
 
 void Xlator_Set_XlatorPoint3DFmtFct(XlatorPoint3DFmtFct function) {
