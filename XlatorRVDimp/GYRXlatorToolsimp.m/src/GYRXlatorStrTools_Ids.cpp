@@ -1,6 +1,9 @@
 // Geometry identity formatters: identifiers, tags, reference values, type marks, addresses.
 #include "GYRXlatorStrTools.h"
 
+#include <charconv>
+#include <cstddef>
+
 #include "GYRGeometry.h"
 #include "GYRXlatorStrToolsFrame.h"
 #include "GYRXlatorStrToolsInternal.h"
@@ -31,22 +34,46 @@ const char* TypeMark(const GYRGeometry& geometry) {
   return geometry.GetTypeName();
 }
 
-// "(" + qualifier + number + ")": the qualifier goes in with its number, so a
-// qualifier that is the target itself is read as it was before the call.
+// Room for an identifier in decimal: 2^64 - 1 has 20 digits.
+constexpr std::size_t kIdDigits = 20;
+
+// The identifier in decimal, as BuildFromNum renders an unsigned 64-bit value
+// with "%ld"; returns the end of the digits.
+char* PutId(char* first, GYRUINTPTR identifier) noexcept {
+  return std::to_chars(first, first + kIdDigits, identifier).ptr;
+}
+
+// "(" + qualifier + number + ")" for the qualifiers of one letter that the
+// library writes itself: one append of bytes made on the stack.
+void AppendMark(GYRUnicodeString& out, char qualifier, GYRUINTPTR identifier) {
+  char text[2 + kIdDigits + 1] = {'(', qualifier};
+  char* end = PutId(text + 2, identifier);
+  *end++ = ')';
+  out.Append(text, static_cast<std::size_t>(end - text));
+}
+
+// "(" + qualifier + number + ")" for a caller's qualifier; the qualifier goes in
+// before the number, so a qualifier that is the target itself is read as it
+// was before the call (the frame composes such a call aside).
 void AppendId(GYRUnicodeString& out, GYRUINTPTR identifier, const GYRUnicodeString& qualifier) {
-  GYRUnicodeString number;
-  number.BuildFromNum(identifier, "%ld");
+  char number[kIdDigits + 1];
+  char* end = PutId(number, identifier);
+  *end++ = ')';
   XlatorAppendLiteral(out, "(");
   out.Append(qualifier);
-  out.Append(number);
-  XlatorAppendLiteral(out, ")");
+  out.Append(number, static_cast<std::size_t>(end - number));
+}
+
+template <char Qualifier>
+void AppendFixedMark(GYRUnicodeString& out, GYRUINTPTR identifier) {
+  AppendMark(out, Qualifier, identifier);
 }
 
 // The tag marks of AddStrTag, without prefix and suffix; only ever appended
 // inside a frame, so straight to its sink.
 void AppendTagMarks(GYRUnicodeString& out, const GYRGeometry* geometry) {
-  if (!GYRXlatorTraceModeNOTAGget()) AppendId(out, TagOf(geometry), "T");
-  if (!GYRXlatorTraceModeNOREFget()) AppendId(out, RefValueOf(geometry), "#");
+  if (!GYRXlatorTraceModeNOTAGget()) AppendMark(out, 'T', TagOf(geometry));
+  if (!GYRXlatorTraceModeNOREFget()) AppendMark(out, '#', RefValueOf(geometry));
 }
 
 } // namespace
@@ -61,24 +88,27 @@ int AddStrObjectIdQualif(GYRUINTPTR identifier, GYRUnicodeString& target, const 
   return AddStrGYRUINTPTRId(identifier, target, qualifier, prefix, suffix);
 }
 
+// The fixed qualifiers give what AddStrGYRUINTPTRId gives with them, without
+// making a qualifier string per call.
 int AddStrObjectId(GYRUINTPTR identifier, GYRUnicodeString& target, const char* prefix, const char* suffix) {
-  return AddStrGYRUINTPTRId(identifier, target, "k", prefix, suffix);
+  return XlatorFramed(target, XlatorAffix::kPlain, prefix, suffix, AppendFixedMark<'k'>, identifier);
 }
 
 int AddStrImplemId(GYRUINTPTR identifier, GYRUnicodeString& target, const char* prefix, const char* suffix) {
-  return AddStrGYRUINTPTRId(identifier, target, "i", prefix, suffix);
+  return XlatorFramed(target, XlatorAffix::kPlain, prefix, suffix, AppendFixedMark<'i'>, identifier);
 }
 
 int AddStrTagValue(const GYRGeometry* geometry, GYRUnicodeString& target, const char* prefix,
                    const char* suffix) {
   if (GYRXlatorTraceModeNOTAGget()) return 0;
-  return AddStrGYRUINTPTRId(TagOf(geometry), target, "T", prefix, suffix);
+  return XlatorFramed(target, XlatorAffix::kPlain, prefix, suffix, AppendFixedMark<'T'>, TagOf(geometry));
 }
 
 int AddStrRefValue(const GYRGeometry* geometry, GYRUnicodeString& target, const char* prefix,
                    const char* suffix) {
   if (GYRXlatorTraceModeNOREFget()) return 0;
-  return AddStrGYRUINTPTRId(RefValueOf(geometry), target, "#", prefix, suffix);
+  return XlatorFramed(target, XlatorAffix::kPlain, prefix, suffix, AppendFixedMark<'#'>,
+                      RefValueOf(geometry));
 }
 
 int AddStrTag(const GYRGeometry* geometry, GYRUnicodeString& target, const char* prefix, const char* suffix) {
