@@ -1,7 +1,7 @@
 // Curve lengths as translators ask for them: GetCurveLength of a line and of a
 // circle arc (the tool makes and deletes the modeler's mass-properties object on
 // every call), each beside its floor, the closed form computed by hand from the
-// curve's own data. The allocs_per_call counter shows that a warm call takes
+// curve's limits and data as a caller reads them. The allocs_per_call counter shows that a warm call takes
 // nothing from the heap.
 #include <benchmark/benchmark.h>
 
@@ -9,6 +9,7 @@
 
 #include "BenchAllocations.h"
 #include "GYRCircle.h"
+#include "GYRCrvLimits.h"
 #include "GYRGeoFactory.h"
 #include "GYRLine.h"
 #include "GYRXlatorLengthGeomTool.h"
@@ -35,13 +36,34 @@ Curve* Opaque(Curve* curve) {
   return curve;
 }
 
+// The closed forms as a caller holding the curve computes them: its current
+// limits through the limits query (a call into the modeler, as the tool's
+// path makes), its direction or radius through its accessors.
+double LimitsRange(const GYRCurve* curve) {
+  GYRCrvLimits limits;
+  curve->GetLimits(limits);
+  return limits.GetHigh().GetParam() - limits.GetLow().GetParam();
+}
+
 double LineByHand(const GYRLine* line) {
+  const GYRMathVector& d = line->GetDirection();
+  const double norm = std::sqrt(d.GetX() * d.GetX() + d.GetY() * d.GetY() + d.GetZ() * d.GetZ());
+  return norm * LimitsRange(line);
+}
+
+double ArcByHand(const GYRCircle* arc) {
+  return arc->GetRadius() * LimitsRange(arc);
+}
+
+// The same closed forms from the curves' inspection fields, without the limits
+// query: what the arithmetic alone costs.
+double LineFromFields(const GYRLine* line) {
   const GYRMathVector& d = line->GetDirection();
   const double norm = std::sqrt(d.GetX() * d.GetX() + d.GetY() * d.GetY() + d.GetZ() * d.GetZ());
   return norm * (line->GetHighParam() - line->GetLowParam());
 }
 
-double ArcByHand(const GYRCircle* arc) {
+double ArcFromFields(const GYRCircle* arc) {
   return arc->GetRadius() * (arc->GetHighParam() - arc->GetLowParam());
 }
 
@@ -65,6 +87,12 @@ void BM_ClosedFormLine(benchmark::State& state) {
 }
 BENCHMARK(BM_ClosedFormLine);
 
+void BM_ClosedFormLineFromFields(benchmark::State& state) {
+  for (auto _ : state)
+    benchmark::DoNotOptimize(LineFromFields(Opaque(TheModel().line)));
+}
+BENCHMARK(BM_ClosedFormLineFromFields);
+
 void BM_GetCurveLengthArc(benchmark::State& state) {
   GYRXlatorLengthGeomTool::GetCurveLength(TheModel().arc, nullptr); // warm
   Measure(state, TheModel().arc);
@@ -76,5 +104,11 @@ void BM_ClosedFormArc(benchmark::State& state) {
     benchmark::DoNotOptimize(ArcByHand(Opaque(TheModel().arc)));
 }
 BENCHMARK(BM_ClosedFormArc);
+
+void BM_ClosedFormArcFromFields(benchmark::State& state) {
+  for (auto _ : state)
+    benchmark::DoNotOptimize(ArcFromFields(Opaque(TheModel().arc)));
+}
+BENCHMARK(BM_ClosedFormArcFromFields);
 
 } // namespace

@@ -100,7 +100,7 @@ double GYRCurve::Speed(double t) const {
 // ------------------------------------------------------------------ GYRLine
 
 GYRLine::GYRLine(const GYRMathPoint& origin, const GYRMathVector& direction) noexcept
-    : GYRCurve(0.0, 1.0), _origin(origin), _direction(direction) {}
+    : GYRCurve(0.0, 1.0), _origin(origin), _direction(direction), _speed(direction.Norm()) {}
 
 int GYRLine::IsATypeOf(unsigned int typeId) const noexcept {
   return typeId == GYRTypeIdLine || GYRCurve::IsATypeOf(typeId);
@@ -120,7 +120,7 @@ double GYRLine::MaxRange() const noexcept {
 }
 
 bool GYRLine::ExactLength(double t0, double t1, double& length) const {
-  length = _direction.Norm() * (t1 - t0);
+  length = _speed * (t1 - t0);
   return true;
 }
 

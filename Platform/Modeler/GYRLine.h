@@ -27,4 +27,5 @@ private:
 
   GYRMathPoint _origin;
   GYRMathVector _direction;
+  double _speed; // the direction's norm: a line's length per unit of parameter, asked on every measure
 };

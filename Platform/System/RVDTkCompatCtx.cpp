@@ -7,37 +7,42 @@
 
 #include "GYRInternalError.h"
 
+namespace gyrsystem {
+
+std::atomic<bool> guardSetUpArmed{false};
+
+#if defined(__ELF__)
+__thread int guardDepth = 0;
+#else
 namespace {
+thread_local int guardDepth = 0;
+} // namespace
 
-// Every guarded region passes here twice: static TLS, reached without a call.
-__attribute__((tls_model("initial-exec"))) thread_local int guardDepth = 0;
-std::atomic<bool> failNextSetUp{false};
+bool GuardSetUpArmed() noexcept {
+  return guardSetUpArmed.load(std::memory_order_relaxed);
+}
 
-[[noreturn]] void RaiseSetUpFault() {
+int& GuardDepth() noexcept {
+  return guardDepth;
+}
+#endif
+
+} // namespace gyrsystem
+
+void gyrsystem::RaiseGuardSetUpFault() {
+  if (!gyrsystem::guardSetUpArmed.exchange(false, std::memory_order_relaxed)) return;
   GYRError* error = new GYRInternalError(2, "GuardSetUp", "GYRSystem");
   if (!error) throw std::bad_alloc();
   error->SetMessageText("RVDTkCompatCtx: the guard could not be set up (injected fault)");
   error->Throw(__FILE__, __LINE__);
 }
 
-} // namespace
-
-RVDTkCompatCtx::RVDTkCompatCtx() {
-  if (failNextSetUp.load(std::memory_order_relaxed) &&
-      failNextSetUp.exchange(false, std::memory_order_relaxed))
-    RaiseSetUpFault();
-  ++guardDepth;
-}
-
 void RVDTkCompatCtx::FailNextSetUp(bool on) noexcept {
-  failNextSetUp.store(on, std::memory_order_relaxed);
-}
-RVDTkCompatCtx::~RVDTkCompatCtx() {
-  --guardDepth;
+  gyrsystem::guardSetUpArmed.store(on, std::memory_order_relaxed);
 }
 
 int RVDTkCompatCtx::Depth() noexcept {
-  return guardDepth;
+  return gyrsystem::GuardDepth();
 }
 
 void RVDTkCompatCtx::Rethrow(const GYRError::ThrowSmartPtr& handle) {

@@ -16,13 +16,40 @@
 //     Flush(error);                               // absorbed
 //   }
 #pragma once
+#include <atomic>
+
 #include "GYRError.h"
+
+// The guard's state, reached from its inline members: a guard is set up around
+// every guarded modeler call, so setting one up costs no call. Where the
+// system's shared libraries cannot share thread-local data with their callers
+// directly, the state is reached through a call instead.
+namespace gyrsystem {
+#if defined(__ELF__)
+extern std::atomic<bool> guardSetUpArmed;
+extern __thread int guardDepth __attribute__((tls_model("initial-exec")));
+inline bool GuardSetUpArmed() noexcept {
+  return guardSetUpArmed.load(std::memory_order_relaxed);
+}
+inline int& GuardDepth() noexcept {
+  return guardDepth;
+}
+#else
+bool GuardSetUpArmed() noexcept;
+int& GuardDepth() noexcept;
+#endif
+// Disarms the injected set-up fault and raises it, unless another thread took it first.
+void RaiseGuardSetUpFault();
+} // namespace gyrsystem
 
 class RVDTkCompatCtx {
 public:
   // Sets the guard up; raises a GYRInternalError when a test armed FailNextSetUp.
-  RVDTkCompatCtx();
-  ~RVDTkCompatCtx();
+  RVDTkCompatCtx() {
+    if (gyrsystem::GuardSetUpArmed()) gyrsystem::RaiseGuardSetUpFault();
+    ++gyrsystem::GuardDepth();
+  }
+  ~RVDTkCompatCtx() { --gyrsystem::GuardDepth(); }
   RVDTkCompatCtx(const RVDTkCompatCtx&) = delete;
   RVDTkCompatCtx& operator=(const RVDTkCompatCtx&) = delete;
 
