@@ -11,14 +11,6 @@ using gyrmodeler::V3;
 
 // ------------------------------------------------------------------ GYRGeometry
 
-const char* GYRGeometry::GetTypeName() const noexcept {
-  return _typeName.empty() ? KindName() : _typeName.c_str();
-}
-
-int GYRGeometry::IsATypeOf(unsigned int typeId) const noexcept {
-  return typeId == GYRTypeIdGeometry ? 1 : 0;
-}
-
 int GYRGeometry::GetReferenceValue(int what) const noexcept {
   return what == GYRReferenceValueUsers ? static_cast<int>(GetRefCount()) : 0;
 }

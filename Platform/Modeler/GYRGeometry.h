@@ -57,9 +57,10 @@ constexpr int GYRReferenceValueUsers = 11;
 class GYRGeometry : public GYRIRVDObject {
 public:
   // The kind's name ("GYRLine", "GYRBody", ...) or the one given with SetTypeName.
-  const char* GetTypeName() const noexcept;
+  const char* GetTypeName() const noexcept { return _typeName.empty() ? KindName() : _typeName.c_str(); }
   // Nonzero when the object is of the kind typeId names or of a kind derived from it.
-  virtual int IsATypeOf(unsigned int typeId) const noexcept;
+  // Each kind answers its own identifier and asks its base for the others, down to this.
+  virtual int IsATypeOf(unsigned int typeId) const noexcept { return typeId == GYRTypeIdGeometry ? 1 : 0; }
   // Unique among the objects of one factory, never 0.
   unsigned int GetTag() const noexcept { return _tag; }
   // With 11 (GYRReferenceValueUsers): the number of references held on the

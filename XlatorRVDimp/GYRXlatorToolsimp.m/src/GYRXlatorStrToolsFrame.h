@@ -25,6 +25,7 @@
 enum class XlatorAffix { kPlain, kAsFormat };
 
 inline void XlatorAppendAffix(GYRUnicodeString& target, XlatorAffix affix, const char* text) {
+  if (!text) return;
   if (affix == XlatorAffix::kAsFormat)
     XlatorAppendAsFormat(target, text);
   else

@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cstddef>
+#include <cstring>
 
 #include "GYRGeometry.h"
 #include "GYRXlatorStrToolsFrame.h"
@@ -36,6 +37,8 @@ const char* TypeMark(const GYRGeometry& geometry) {
 
 // Room for an identifier in decimal: 2^64 - 1 has 20 digits.
 constexpr std::size_t kIdDigits = 20;
+// Room for "(" + a letter + an identifier + ")".
+constexpr std::size_t kMarkChars = 2 + kIdDigits + 1;
 
 // The identifier in decimal, as BuildFromNum renders an unsigned 64-bit value
 // with "%ld"; returns the end of the digits.
@@ -44,12 +47,50 @@ char* PutId(char* first, GYRUINTPTR identifier) noexcept {
 }
 
 // "(" + qualifier + number + ")" for the qualifiers of one letter that the
-// library writes itself: one append of bytes made on the stack.
-void AppendMark(GYRUnicodeString& out, char qualifier, GYRUINTPTR identifier) {
-  char text[2 + kIdDigits + 1] = {'(', qualifier};
-  char* end = PutId(text + 2, identifier);
-  *end++ = ')';
-  out.Append(text, static_cast<std::size_t>(end - text));
+// library writes itself; returns the end.
+char* PutMark(char* first, char qualifier, GYRUINTPTR identifier) noexcept {
+  *first++ = '(';
+  *first++ = qualifier;
+  first = PutId(first, identifier);
+  *first++ = ')';
+  return first;
+}
+
+// A type mark and tag marks made on the stack and appended in one step: the
+// usual identity text of a trace line takes one append, not one per piece.
+class MarkText {
+public:
+  // The type name goes in unless it is too long for the room, when it is
+  // appended to out at once instead (before the marks, as always).
+  void PutName(GYRUnicodeString& out, const char* name) {
+    const std::size_t n = std::strlen(name);
+    if (n > kNameRoom) {
+      out.Append(name, n);
+      return;
+    }
+    std::memcpy(_end, name, n);
+    _end += n;
+  }
+  void PutMark(char qualifier, GYRUINTPTR identifier) noexcept {
+    _end = ::PutMark(_end, qualifier, identifier);
+  }
+  // The tag marks of AddStrTag, as the trace modes ask for them.
+  void PutTagMarks(const GYRGeometry* geometry) {
+    if (!GYRXlatorTraceModeNOTAGget()) PutMark('T', TagOf(geometry));
+    if (!GYRXlatorTraceModeNOREFget()) PutMark('#', RefValueOf(geometry));
+  }
+  void AppendTo(GYRUnicodeString& out) const { out.Append(_text, static_cast<std::size_t>(_end - _text)); }
+
+private:
+  static constexpr std::size_t kNameRoom = 64;
+  char _text[kNameRoom + 2 * kMarkChars];
+  char* _end = _text;
+};
+
+template <char Qualifier>
+void AppendFixedMark(GYRUnicodeString& out, GYRUINTPTR identifier) {
+  char text[kMarkChars];
+  out.Append(text, static_cast<std::size_t>(PutMark(text, Qualifier, identifier) - text));
 }
 
 // "(" + qualifier + number + ")" for a caller's qualifier; the qualifier goes in
@@ -64,16 +105,20 @@ void AppendId(GYRUnicodeString& out, GYRUINTPTR identifier, const GYRUnicodeStri
   out.Append(number, static_cast<std::size_t>(end - number));
 }
 
-template <char Qualifier>
-void AppendFixedMark(GYRUnicodeString& out, GYRUINTPTR identifier) {
-  AppendMark(out, Qualifier, identifier);
-}
-
 // The tag marks of AddStrTag, without prefix and suffix; only ever appended
 // inside a frame, so straight to its sink.
 void AppendTagMarks(GYRUnicodeString& out, const GYRGeometry* geometry) {
-  if (!GYRXlatorTraceModeNOTAGget()) AppendMark(out, 'T', TagOf(geometry));
-  if (!GYRXlatorTraceModeNOREFget()) AppendMark(out, '#', RefValueOf(geometry));
+  MarkText text;
+  text.PutTagMarks(geometry);
+  text.AppendTo(out);
+}
+
+// The type mark, if there is a geometry, then its tag marks.
+void AppendTypeTagMarks(GYRUnicodeString& out, const GYRGeometry* geometry) {
+  MarkText text;
+  if (geometry) text.PutName(out, TypeMark(*geometry));
+  text.PutTagMarks(geometry);
+  text.AppendTo(out);
 }
 
 } // namespace
@@ -126,13 +171,7 @@ int AddStrTyp(const GYRGeometry* geometry, GYRUnicodeString& target, const char*
 
 int AddStrTypTag(const GYRGeometry* geometry, GYRUnicodeString& target, const char* prefix,
                  const char* suffix) {
-  return XlatorFramed(
-      target, XlatorAffix::kPlain, prefix, suffix,
-      [](GYRUnicodeString& out, const GYRGeometry* marked) {
-        if (marked) out.Append(TypeMark(*marked));
-        AppendTagMarks(out, marked);
-      },
-      geometry);
+  return XlatorFramed(target, XlatorAffix::kPlain, prefix, suffix, AppendTypeTagMarks, geometry);
 }
 
 GYRUnicodeString GetStrTypTag(const GYRGeometry* geometry, const char* prefix, const char* suffix) {
