@@ -1,19 +1,30 @@
 // XlatorDumpCurve of a line beside the parts it is made of, measured alone in
 // the same binary: the length query, the three evaluations and four AddStr
-// calls. The dump should stay within twice the sum of its parts.
+// calls. The dump should stay within twice the sum of its parts. And beside the
+// same bytes by hand: std::to_chars, the closed-form length and the points
+// computed from the line's origin and direction, read as a caller reads them.
 #include <benchmark/benchmark.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <string>
 
 #include "GYRCrvLimits.h"
 #include "GYRCrvParam.h"
 #include "GYRGeoFactory.h"
+#include "GYRLine.h"
 #include "GYRUnicodeString.h"
 #include "GYRXlatorLengthGeomTool.h"
 #include "GYRXlatorStrTools.h"
+#include "GYRXlatorTrace.h"
 
 namespace {
 
 struct LineFixture {
   LineFixture() {
+    GYRXlatorTraceModeNOTAGset(0);
+    GYRXlatorTraceModeNOREFset(1);
     line = factory.CreateLine(GYRMathPoint(0, 0, 0), GYRMathPoint(12.5, 0, 0));
     line->SetTypeName("TestCurve");
     GYRCrvLimits limits;
@@ -90,5 +101,68 @@ void BM_PartsTogether(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PartsTogether);
+
+// The dump's bytes by hand; returns the end.
+char* Put(char* out, const char* text) {
+  const std::size_t n = std::strlen(text);
+  std::memcpy(out, text, n);
+  return out + n;
+}
+
+char* PutFixed(char* out, double value, int precision) {
+  return std::to_chars(out, out + 400, value, std::chars_format::fixed, precision).ptr;
+}
+
+char* PutPoint(char* out, const char* label, const GYRLine& line, double t) {
+  const GYRMathPoint& o = line.GetOrigin();
+  const GYRMathVector& d = line.GetDirection();
+  out = Put(out, label);
+  *out++ = '(';
+  out = PutFixed(out, o.GetX() + t * d.GetX(), 3);
+  *out++ = ',';
+  out = PutFixed(out, o.GetY() + t * d.GetY(), 3);
+  *out++ = ',';
+  out = PutFixed(out, o.GetZ() + t * d.GetZ(), 3);
+  *out++ = ')';
+  return out;
+}
+
+char* DumpByHand(const GYRLine& line, char* out) {
+  out = Put(out, "C ");
+  out = Put(out, line.GetTypeName());
+  out = Put(out, "(T");
+  out = std::to_chars(out, out + 20, line.GetTag()).ptr;
+  *out++ = ')';
+  GYRCrvLimits limits;
+  line.GetLimits(limits);
+  const double low = limits.GetLow().GetParam();
+  const double high = limits.GetHigh().GetParam();
+  const GYRMathVector& d = line.GetDirection();
+  const double speed = std::sqrt(d.GetX() * d.GetX() + d.GetY() * d.GetY() + d.GetZ() * d.GetZ());
+  out = Put(out, " L : ");
+  out = PutFixed(out, speed * (high - low), 6);
+  out = PutPoint(out, " : S", line, low);
+  out = PutPoint(out, " : M", line, low + 0.5 * (high - low));
+  return PutPoint(out, " : E", line, high);
+}
+
+void BM_FloorDumpCurveByHand(benchmark::State& state) {
+  LineFixture f;
+  char text[1024];
+  XlatorDumpCurve(f.line, f.text, "C ", nullptr);
+  if (std::string(text, DumpByHand(*f.line, text)) != f.text.ConvertToChar()) {
+    state.SkipWithError("the dump by hand differs from XlatorDumpCurve's");
+    return;
+  }
+  for (auto _ : state) {
+    GYRLine* line = f.line;
+    benchmark::DoNotOptimize(line);
+    f.text.Clear();
+    const char* end = DumpByHand(*line, text);
+    f.text.Append(text, static_cast<std::size_t>(end - text));
+    benchmark::DoNotOptimize(f.text.ConvertToChar());
+  }
+}
+BENCHMARK(BM_FloorDumpCurveByHand);
 
 } // namespace

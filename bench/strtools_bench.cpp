@@ -2,16 +2,20 @@
 // buffer plus a std::string append, and AddStr with no conversion or only %s
 // against a plain append of the same bytes; AddStrPoint with the default format
 // against snprintf of the same three doubles plus the append, and against
-// std::to_chars of them (the fastest way to the same bytes); and the same calls
-// on a 1 MB target, which must cost what they cost on an empty one.
+// std::to_chars of them (the standard library's way to the same bytes); the same calls
+// on a 1 MB target, which must cost what they cost on an empty one; the
+// identity marks of a curve and of an identifier beside the same text by hand.
 #include <benchmark/benchmark.h>
 
 #include <charconv>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
+#include "GYRGeoFactory.h"
 #include "GYRGeometry.h"
+#include "GYRLine.h"
 #include "GYRMathPoint.h"
 #include "GYRUnicodeString.h"
 #include "GYRXlatorStrTools.h"
@@ -266,6 +270,88 @@ void BM_AddStrPointOnTarget(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_AddStrPointOnTarget)->Arg(0)->Arg(1)->ArgName("megabyte");
+
+// The identity marks of a curve and an identifier beside the same text by hand:
+// the type name and the tag read from the object, the numbers with
+// std::to_chars, one append. The trace modes are the defaults (tags shown,
+// reference values not).
+struct Marked {
+  Marked() { line = factory.CreateLine(GYRMathPoint(0, 0, 0), GYRMathPoint(1, 2, 3)); }
+  GYRGeoFactory factory;
+  GYRLine* line = nullptr;
+};
+
+const GYRGeometry* MarkedCurve() {
+  static Marked marked;
+  const GYRGeometry* curve = marked.line;
+  benchmark::DoNotOptimize(curve);
+  return curve;
+}
+
+void DefaultTraceModes() {
+  GYRXlatorTraceModeNOTAGset(0);
+  GYRXlatorTraceModeNOREFset(1);
+}
+
+void BM_AddStrTypTag(benchmark::State& state) {
+  DefaultTraceModes();
+  GYRUnicodeString target;
+  std::size_t calls = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(AddStrTypTag(MarkedCurve(), target));
+    Trim(target, calls);
+  }
+}
+BENCHMARK(BM_AddStrTypTag);
+
+void BM_FloorTypTagByHand(benchmark::State& state) {
+  GYRUnicodeString target;
+  std::size_t calls = 0;
+  for (auto _ : state) {
+    const GYRGeometry* curve = MarkedCurve();
+    char text[64];
+    const char* name = curve->GetTypeName();
+    const std::size_t n = std::strlen(name);
+    std::memcpy(text, name, n);
+    char* end = text + n;
+    *end++ = '(';
+    *end++ = 'T';
+    end = std::to_chars(end, text + sizeof text - 1, curve->GetTag()).ptr;
+    *end++ = ')';
+    target.Append(text, static_cast<std::size_t>(end - text));
+    Trim(target, calls);
+  }
+  benchmark::DoNotOptimize(target.ConvertToChar());
+}
+BENCHMARK(BM_FloorTypTagByHand);
+
+// Handles cycled through so that no call writes a constant.
+const GYRUINTPTR kHandles[] = {262, 0x1A4F, 7, 123456};
+constexpr std::size_t kHandleCount = sizeof kHandles / sizeof kHandles[0];
+
+void BM_AddStrObjectId(benchmark::State& state) {
+  GYRUnicodeString target;
+  std::size_t calls = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(AddStrObjectId(kHandles[calls % kHandleCount], target));
+    Trim(target, calls);
+  }
+}
+BENCHMARK(BM_AddStrObjectId);
+
+void BM_FloorObjectIdByHand(benchmark::State& state) {
+  GYRUnicodeString target;
+  std::size_t calls = 0;
+  for (auto _ : state) {
+    char text[24] = {'(', 'k'};
+    char* end = std::to_chars(text + 2, text + sizeof text - 1, kHandles[calls % kHandleCount]).ptr;
+    *end++ = ')';
+    target.Append(text, static_cast<std::size_t>(end - text));
+    Trim(target, calls);
+  }
+  benchmark::DoNotOptimize(target.ConvertToChar());
+}
+BENCHMARK(BM_FloorObjectIdByHand);
 
 void BM_AddStrTypTagOnTarget(benchmark::State& state) {
   GYRXlatorTraceModeNOTAGset(0);
