@@ -458,6 +458,25 @@ TEST_F(XlatorIdentityFormatters, TypeMarksOfTheTwoSpecialKinds) {
   }
 }
 
+// Short affixes and long ones (past what a formatter keeps on the stack) go
+// around the text in order; the result counts characters, not bytes.
+TEST_F(XlatorIdentityFormatters, AffixesOfAnyLengthSurroundTheMarksAndThePoint) {
+  ScopedTraceModes modes(0, 1, 0);
+  for (const std::size_t n : {0u, 1u, 62u, 63u, 64u, 65u, 159u, 160u, 161u, 400u}) {
+    SCOPED_TRACE(n);
+    const std::string prefix = "\xc3\xa9" + std::string(n, 'p'); // "é" and n letters: n + 1 characters
+    const std::string suffix = std::string(n, 's') + "|";
+    const int affixChars = static_cast<int>(2 * n + 2);
+    GYRUnicodeString s("x");
+    EXPECT_EQ(affixChars + 18, AddStrTypTag(objects.TestCurve(), s, prefix.c_str(), suffix.c_str()));
+    EXPECT_EQ("x" + prefix + "TestCurve(T57)(#2)" + suffix, s.ConvertToChar());
+    GYRUnicodeString p("x");
+    EXPECT_EQ(affixChars + 20,
+              AddStrPoint(GYRMathPoint(1.25, -2.5, 3.75), p, prefix.c_str(), suffix.c_str()));
+    EXPECT_EQ("x" + prefix + "(1.250,-2.500,3.750)" + suffix, p.ConvertToChar());
+  }
+}
+
 TEST_F(XlatorIdentityFormatters, ModesAreReadOnEveryCall) {
   const GYRGeometry* object = objects.TestCurve();
   ScopedTraceModes modes(0, 0, 0);

@@ -56,22 +56,33 @@ char* PutMark(char* first, char qualifier, GYRUINTPTR identifier) noexcept {
   return first;
 }
 
-// A type mark and tag marks made on the stack and appended in one step: the
-// usual identity text of a trace line takes one append, not one per piece.
+// Identity text made on the stack and appended in as few steps as it allows:
+// the usual identity text of a trace line, its prefix and suffix included,
+// takes one append, not one per piece. A text too long for the room goes out
+// with what came before it, so the order is always that of the calls. Only for
+// texts that do not lie in out: out changes before the last one is read.
 class MarkText {
 public:
-  // The type name goes in unless it is too long for the room, when it is
-  // appended to out at once instead (before the marks, as always).
-  void PutName(GYRUnicodeString& out, const char* name) {
-    const std::size_t n = std::strlen(name);
-    if (n > kNameRoom) {
-      out.Append(name, n);
-      return;
+  explicit MarkText(GYRUnicodeString& out) noexcept : _out(out) {}
+  MarkText(const MarkText&) = delete;
+  MarkText& operator=(const MarkText&) = delete;
+
+  // A text of any length; null puts nothing.
+  void PutText(const char* text) {
+    if (!text) return;
+    const std::size_t n = std::strlen(text);
+    if (n > Room()) {
+      Flush();
+      if (n > Room()) {
+        _out.Append(text, n);
+        return;
+      }
     }
-    std::memcpy(_end, name, n);
+    std::memcpy(_end, text, n);
     _end += n;
   }
-  void PutMark(char qualifier, GYRUINTPTR identifier) noexcept {
+  void PutMark(char qualifier, GYRUINTPTR identifier) {
+    if (Room() < kMarkChars) Flush();
     _end = ::PutMark(_end, qualifier, identifier);
   }
   // The tag marks of AddStrTag, as the trace modes ask for them.
@@ -79,11 +90,22 @@ public:
     if (!GYRXlatorTraceModeNOTAGget()) PutMark('T', TagOf(geometry));
     if (!GYRXlatorTraceModeNOREFget()) PutMark('#', RefValueOf(geometry));
   }
-  void AppendTo(GYRUnicodeString& out) const { out.Append(_text, static_cast<std::size_t>(_end - _text)); }
+  // The type mark, if there is a geometry, then its tag marks.
+  void PutTypeTagMarks(const GYRGeometry* geometry) {
+    if (geometry) PutText(TypeMark(*geometry));
+    PutTagMarks(geometry);
+  }
+  // Appends what is on the stack; call it last.
+  void Flush() {
+    if (_end != _text) _out.Append(_text, static_cast<std::size_t>(_end - _text));
+    _end = _text;
+  }
 
 private:
-  static constexpr std::size_t kNameRoom = 64;
-  char _text[kNameRoom + 2 * kMarkChars];
+  std::size_t Room() const noexcept { return static_cast<std::size_t>(_text + sizeof _text - _end); }
+
+  GYRUnicodeString& _out;
+  char _text[160];
   char* _end = _text;
 };
 
@@ -108,17 +130,16 @@ void AppendId(GYRUnicodeString& out, GYRUINTPTR identifier, const GYRUnicodeStri
 // The tag marks of AddStrTag, without prefix and suffix; only ever appended
 // inside a frame, so straight to its sink.
 void AppendTagMarks(GYRUnicodeString& out, const GYRGeometry* geometry) {
-  MarkText text;
+  MarkText text(out);
   text.PutTagMarks(geometry);
-  text.AppendTo(out);
+  text.Flush();
 }
 
 // The type mark, if there is a geometry, then its tag marks.
 void AppendTypeTagMarks(GYRUnicodeString& out, const GYRGeometry* geometry) {
-  MarkText text;
-  if (geometry) text.PutName(out, TypeMark(*geometry));
-  text.PutTagMarks(geometry);
-  text.AppendTo(out);
+  MarkText text(out);
+  text.PutTypeTagMarks(geometry);
+  text.Flush();
 }
 
 } // namespace
@@ -171,7 +192,16 @@ int AddStrTyp(const GYRGeometry* geometry, GYRUnicodeString& target, const char*
 
 int AddStrTypTag(const GYRGeometry* geometry, GYRUnicodeString& target, const char* prefix,
                  const char* suffix) {
-  return XlatorFramed(target, XlatorAffix::kPlain, prefix, suffix, AppendTypeTagMarks, geometry);
+  if (XlatorAnyPointsInto(target, prefix, suffix))
+    return XlatorFramed(target, XlatorAffix::kPlain, prefix, suffix, AppendTypeTagMarks, geometry);
+  // Prefix, marks and suffix on the stack, in one append as a rule.
+  const XlatorGrowth growth(target);
+  MarkText text(target);
+  text.PutText(prefix);
+  text.PutTypeTagMarks(geometry);
+  text.PutText(suffix);
+  text.Flush();
+  return growth.Result();
 }
 
 GYRUnicodeString GetStrTypTag(const GYRGeometry* geometry, const char* prefix, const char* suffix) {

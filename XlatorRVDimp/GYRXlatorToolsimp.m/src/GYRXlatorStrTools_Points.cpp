@@ -48,6 +48,34 @@ char* PutPoint(char* first, double x, double y, double z) noexcept {
   return first;
 }
 
+// Room for a prefix or a suffix that goes on the stack beside a default point.
+constexpr std::size_t kAffixRoom = 64;
+
+// Length of text (0 for null) when it is at most kAffixRoom bytes, else more than that.
+std::size_t ShortLength(const char* text) noexcept {
+  return text ? strnlen(text, kAffixRoom + 1) : 0;
+}
+
+// Prefix, the default point-3D text and suffix made on the stack and appended in
+// one step; false, with target untouched, when the default format is not the
+// one in use or cannot give the text, or an affix is too long for the room.
+bool AppendDefaultPointInOneStep(GYRUnicodeString& target, const GYRMathPoint& point, const char* prefix,
+                                 const char* suffix) {
+  if (point3DFmtFct.load(std::memory_order_acquire)) return false;
+  const std::size_t prefixBytes = ShortLength(prefix);
+  const std::size_t suffixBytes = ShortLength(suffix);
+  if (prefixBytes > kAffixRoom || suffixBytes > kAffixRoom) return false;
+  char text[kAffixRoom + kPointRoom + kAffixRoom];
+  if (prefixBytes) std::memcpy(text, prefix, prefixBytes);
+  char* const pointText = text + prefixBytes;
+  const std::size_t pointBytes =
+      XlatorFormatDefaultPoint3D(pointText, kPointRoom, point.GetX(), point.GetY(), point.GetZ());
+  if (pointBytes == 0) return false;
+  if (suffixBytes) std::memcpy(pointText + pointBytes, suffix, suffixBytes);
+  target.Append(text, prefixBytes + pointBytes + suffixBytes);
+  return true;
+}
+
 void AppendPoint(GYRUnicodeString& out, const GYRMathPoint& point, const char* format) {
   if (format) {
     XlatorAddStrRuntime(out, format, point.GetX(), point.GetY(), point.GetZ());
@@ -193,6 +221,11 @@ int AddStrPoint2D(const GYRSurParam& parameter, GYRUnicodeString& target, const 
 
 int AddStrPoint(const GYRMathPoint& point, GYRUnicodeString& target, const char* prefix, const char* suffix,
                 const char* format) {
+  if (!format) {
+    // The affixes are copied before the target changes, so they may lie in it.
+    const XlatorGrowth growth(target);
+    if (AppendDefaultPointInOneStep(target, point, prefix, suffix)) return growth.Result();
+  }
   return XlatorFramed(target, XlatorAffix::kPlain, prefix, suffix, AppendPoint, point, format);
 }
 
