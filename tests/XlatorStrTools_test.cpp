@@ -458,8 +458,8 @@ TEST_F(XlatorIdentityFormatters, TypeMarksOfTheTwoSpecialKinds) {
   }
 }
 
-// Short affixes and long ones (past what a formatter keeps on the stack) go
-// around the text in order; the result counts characters, not bytes.
+// Short affixes and type names and long ones (past what a formatter keeps on
+// the stack) go around the text in order; the result counts characters, not bytes.
 TEST_F(XlatorIdentityFormatters, AffixesOfAnyLengthSurroundTheMarksAndThePoint) {
   ScopedTraceModes modes(0, 1, 0);
   for (const std::size_t n : {0u, 1u, 62u, 63u, 64u, 65u, 159u, 160u, 161u, 400u}) {
@@ -474,6 +474,14 @@ TEST_F(XlatorIdentityFormatters, AffixesOfAnyLengthSurroundTheMarksAndThePoint) 
     EXPECT_EQ(affixChars + 20,
               AddStrPoint(GYRMathPoint(1.25, -2.5, 3.75), p, prefix.c_str(), suffix.c_str()));
     EXPECT_EQ("x" + prefix + "(1.250,-2.500,3.750)" + suffix, p.ConvertToChar());
+  }
+  for (const std::size_t n : {63u, 64u, 65u, 300u}) {
+    SCOPED_TRACE(n);
+    const std::string name(n, 'N');
+    objects.TestCurve()->SetTypeName(name.c_str());
+    GYRUnicodeString s("x");
+    EXPECT_EQ(static_cast<int>(n + 11), AddStrTypTag(objects.TestCurve(), s, "<", ">"));
+    EXPECT_EQ("x<" + name + "(T57)(#2)>", s.ConvertToChar());
   }
 }
 

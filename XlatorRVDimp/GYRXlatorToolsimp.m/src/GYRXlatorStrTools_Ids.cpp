@@ -13,7 +13,7 @@
 namespace {
 
 // Type identifiers of the two curve kinds with a mark of their own; the first
-// implies the second, so it is tested first.
+// is a kind of the second, so only an object of the second can be of the first.
 constexpr unsigned int kTypeCMC = 0x3420004;
 constexpr unsigned int kTypeCIC = 0x3410004;
 
@@ -30,15 +30,22 @@ GYRUINTPTR RefValueOf(const GYRGeometry* geometry) {
 }
 
 const char* TypeMark(const GYRGeometry& geometry) {
-  if (geometry.IsATypeOf(kTypeCMC)) return "CMC";
-  if (geometry.IsATypeOf(kTypeCIC)) return "CIC";
-  return geometry.GetTypeName();
+  // One query for every other kind.
+  if (!geometry.IsATypeOf(kTypeCIC)) return geometry.GetTypeName();
+  return geometry.IsATypeOf(kTypeCMC) ? "CMC" : "CIC";
 }
 
 // Room for an identifier in decimal: 2^64 - 1 has 20 digits.
 constexpr std::size_t kIdDigits = 20;
 // Room for "(" + a letter + an identifier + ")".
 constexpr std::size_t kMarkChars = 2 + kIdDigits + 1;
+// Room for a prefix, a suffix or a type name copied on the stack.
+constexpr std::size_t kShortText = 64;
+
+// Length of text (0 for null) when it is at most kShortText bytes, else more than that.
+std::size_t ShortLength(const char* text) noexcept {
+  return text ? strnlen(text, kShortText + 1) : 0;
+}
 
 // The identifier in decimal, as BuildFromNum renders an unsigned 64-bit value
 // with "%ld"; returns the end of the digits.
@@ -56,33 +63,22 @@ char* PutMark(char* first, char qualifier, GYRUINTPTR identifier) noexcept {
   return first;
 }
 
-// Identity text made on the stack and appended in as few steps as it allows:
-// the usual identity text of a trace line, its prefix and suffix included,
-// takes one append, not one per piece. A text too long for the room goes out
-// with what came before it, so the order is always that of the calls. Only for
-// texts that do not lie in out: out changes before the last one is read.
+// A type mark and tag marks made on the stack and appended in one step: the
+// usual identity text of a trace line takes one append, not one per piece.
 class MarkText {
 public:
-  explicit MarkText(GYRUnicodeString& out) noexcept : _out(out) {}
-  MarkText(const MarkText&) = delete;
-  MarkText& operator=(const MarkText&) = delete;
-
-  // A text of any length; null puts nothing.
-  void PutText(const char* text) {
-    if (!text) return;
-    const std::size_t n = std::strlen(text);
-    if (n > Room()) {
-      Flush();
-      if (n > Room()) {
-        _out.Append(text, n);
-        return;
-      }
+  // The type name goes in unless it is too long for the room, when it is
+  // appended to out at once instead (before the marks, as always).
+  void PutName(GYRUnicodeString& out, const char* name) {
+    const std::size_t n = std::strlen(name);
+    if (n > kNameRoom) {
+      out.Append(name, n);
+      return;
     }
-    std::memcpy(_end, text, n);
+    std::memcpy(_end, name, n);
     _end += n;
   }
-  void PutMark(char qualifier, GYRUINTPTR identifier) {
-    if (Room() < kMarkChars) Flush();
+  void PutMark(char qualifier, GYRUINTPTR identifier) noexcept {
     _end = ::PutMark(_end, qualifier, identifier);
   }
   // The tag marks of AddStrTag, as the trace modes ask for them.
@@ -90,22 +86,11 @@ public:
     if (!GYRXlatorTraceModeNOTAGget()) PutMark('T', TagOf(geometry));
     if (!GYRXlatorTraceModeNOREFget()) PutMark('#', RefValueOf(geometry));
   }
-  // The type mark, if there is a geometry, then its tag marks.
-  void PutTypeTagMarks(const GYRGeometry* geometry) {
-    if (geometry) PutText(TypeMark(*geometry));
-    PutTagMarks(geometry);
-  }
-  // Appends what is on the stack; call it last.
-  void Flush() {
-    if (_end != _text) _out.Append(_text, static_cast<std::size_t>(_end - _text));
-    _end = _text;
-  }
+  void AppendTo(GYRUnicodeString& out) const { out.Append(_text, static_cast<std::size_t>(_end - _text)); }
 
 private:
-  std::size_t Room() const noexcept { return static_cast<std::size_t>(_text + sizeof _text - _end); }
-
-  GYRUnicodeString& _out;
-  char _text[160];
+  static constexpr std::size_t kNameRoom = 64;
+  char _text[kNameRoom + 2 * kMarkChars];
   char* _end = _text;
 };
 
@@ -130,16 +115,17 @@ void AppendId(GYRUnicodeString& out, GYRUINTPTR identifier, const GYRUnicodeStri
 // The tag marks of AddStrTag, without prefix and suffix; only ever appended
 // inside a frame, so straight to its sink.
 void AppendTagMarks(GYRUnicodeString& out, const GYRGeometry* geometry) {
-  MarkText text(out);
+  MarkText text;
   text.PutTagMarks(geometry);
-  text.Flush();
+  text.AppendTo(out);
 }
 
 // The type mark, if there is a geometry, then its tag marks.
 void AppendTypeTagMarks(GYRUnicodeString& out, const GYRGeometry* geometry) {
-  MarkText text(out);
-  text.PutTypeTagMarks(geometry);
-  text.Flush();
+  MarkText text;
+  if (geometry) text.PutName(out, TypeMark(*geometry));
+  text.PutTagMarks(geometry);
+  text.AppendTo(out);
 }
 
 } // namespace
@@ -192,15 +178,24 @@ int AddStrTyp(const GYRGeometry* geometry, GYRUnicodeString& target, const char*
 
 int AddStrTypTag(const GYRGeometry* geometry, GYRUnicodeString& target, const char* prefix,
                  const char* suffix) {
-  if (XlatorAnyPointsInto(target, prefix, suffix))
+  // Prefix, type mark, tag marks and suffix made on the stack and appended in
+  // one step; all are copied before the target changes, so the affixes may lie
+  // in it. A text too long for the room takes the frame.
+  const std::size_t prefixBytes = ShortLength(prefix);
+  const std::size_t suffixBytes = ShortLength(suffix);
+  const char* const name = geometry ? TypeMark(*geometry) : nullptr;
+  const std::size_t nameBytes = ShortLength(name);
+  if (prefixBytes > kShortText || suffixBytes > kShortText || nameBytes > kShortText)
     return XlatorFramed(target, XlatorAffix::kPlain, prefix, suffix, AppendTypeTagMarks, geometry);
-  // Prefix, marks and suffix on the stack, in one append as a rule.
+  char text[3 * kShortText + 2 * kMarkChars];
+  char* end = text;
+  if (prefixBytes) end = static_cast<char*>(std::memcpy(end, prefix, prefixBytes)) + prefixBytes;
+  if (nameBytes) end = static_cast<char*>(std::memcpy(end, name, nameBytes)) + nameBytes;
+  if (!GYRXlatorTraceModeNOTAGget()) end = PutMark(end, 'T', TagOf(geometry));
+  if (!GYRXlatorTraceModeNOREFget()) end = PutMark(end, '#', RefValueOf(geometry));
+  if (suffixBytes) end = static_cast<char*>(std::memcpy(end, suffix, suffixBytes)) + suffixBytes;
   const XlatorGrowth growth(target);
-  MarkText text(target);
-  text.PutText(prefix);
-  text.PutTypeTagMarks(geometry);
-  text.PutText(suffix);
-  text.Flush();
+  target.Append(text, static_cast<std::size_t>(end - text));
   return growth.Result();
 }
 
