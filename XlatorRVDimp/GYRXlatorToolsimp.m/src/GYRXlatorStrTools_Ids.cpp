@@ -63,36 +63,12 @@ char* PutMark(char* first, char qualifier, GYRUINTPTR identifier) noexcept {
   return first;
 }
 
-// A type mark and tag marks made on the stack and appended in one step: the
-// usual identity text of a trace line takes one append, not one per piece.
-class MarkText {
-public:
-  // The type name goes in unless it is too long for the room, when it is
-  // appended to out at once instead (before the marks, as always).
-  void PutName(GYRUnicodeString& out, const char* name) {
-    const std::size_t n = std::strlen(name);
-    if (n > kNameRoom) {
-      out.Append(name, n);
-      return;
-    }
-    std::memcpy(_end, name, n);
-    _end += n;
-  }
-  void PutMark(char qualifier, GYRUINTPTR identifier) noexcept {
-    _end = ::PutMark(_end, qualifier, identifier);
-  }
-  // The tag marks of AddStrTag, as the trace modes ask for them.
-  void PutTagMarks(const GYRGeometry* geometry) {
-    if (!GYRXlatorTraceModeNOTAGget()) PutMark('T', TagOf(geometry));
-    if (!GYRXlatorTraceModeNOREFget()) PutMark('#', RefValueOf(geometry));
-  }
-  void AppendTo(GYRUnicodeString& out) const { out.Append(_text, static_cast<std::size_t>(_end - _text)); }
-
-private:
-  static constexpr std::size_t kNameRoom = 64;
-  char _text[kNameRoom + 2 * kMarkChars];
-  char* _end = _text;
-};
+// The tag marks of AddStrTag, as the trace modes ask for them; returns the end.
+char* PutTagMarks(char* first, const GYRGeometry* geometry) {
+  if (!GYRXlatorTraceModeNOTAGget()) first = PutMark(first, 'T', TagOf(geometry));
+  if (!GYRXlatorTraceModeNOREFget()) first = PutMark(first, '#', RefValueOf(geometry));
+  return first;
+}
 
 template <char Qualifier>
 void AppendFixedMark(GYRUnicodeString& out, GYRUINTPTR identifier) {
@@ -112,20 +88,17 @@ void AppendId(GYRUnicodeString& out, GYRUINTPTR identifier, const GYRUnicodeStri
   out.Append(number, static_cast<std::size_t>(end - number));
 }
 
-// The tag marks of AddStrTag, without prefix and suffix; only ever appended
-// inside a frame, so straight to its sink.
+// The tag marks of AddStrTag, without prefix and suffix, in one append; only
+// ever appended inside a frame, so straight to its sink.
 void AppendTagMarks(GYRUnicodeString& out, const GYRGeometry* geometry) {
-  MarkText text;
-  text.PutTagMarks(geometry);
-  text.AppendTo(out);
+  char text[2 * kMarkChars];
+  out.Append(text, static_cast<std::size_t>(PutTagMarks(text, geometry) - text));
 }
 
 // The type mark, if there is a geometry, then its tag marks.
 void AppendTypeTagMarks(GYRUnicodeString& out, const GYRGeometry* geometry) {
-  MarkText text;
-  if (geometry) text.PutName(out, TypeMark(*geometry));
-  text.PutTagMarks(geometry);
-  text.AppendTo(out);
+  if (geometry) out.Append(TypeMark(*geometry));
+  AppendTagMarks(out, geometry);
 }
 
 } // namespace
@@ -191,8 +164,7 @@ int AddStrTypTag(const GYRGeometry* geometry, GYRUnicodeString& target, const ch
   char* end = text;
   if (prefixBytes) end = static_cast<char*>(std::memcpy(end, prefix, prefixBytes)) + prefixBytes;
   if (nameBytes) end = static_cast<char*>(std::memcpy(end, name, nameBytes)) + nameBytes;
-  if (!GYRXlatorTraceModeNOTAGget()) end = PutMark(end, 'T', TagOf(geometry));
-  if (!GYRXlatorTraceModeNOREFget()) end = PutMark(end, '#', RefValueOf(geometry));
+  end = PutTagMarks(end, geometry);
   if (suffixBytes) end = static_cast<char*>(std::memcpy(end, suffix, suffixBytes)) + suffixBytes;
   const XlatorGrowth growth(target);
   target.Append(text, static_cast<std::size_t>(end - text));
