@@ -98,7 +98,7 @@ private:
 // Every field of the summary but its input, which the coordinator knows, then the drawing.
 // A field added to DemoSummary must be added here too, or it is lost on its way from the worker.
 static_assert(sizeof(DemoSummary) == 2 * sizeof(std::string) + 4 * sizeof(std::map<std::string, long>) +
-                                         sizeof(std::map<std::string, double>) + sizeof(long) +
+                                         2 * sizeof(std::map<std::string, double>) + sizeof(long) +
                                          sizeof(std::vector<std::string>) + sizeof(double),
               "a field of DemoSummary that Fields does not list");
 template <class Codec, class Summary, class Text>
@@ -108,6 +108,7 @@ void Fields(Codec& codec, Summary& s, Text& svg) {
   codec.Put(s.refused);
   codec.Put(s.skipped);
   codec.Put(s.length);
+  codec.Put(s.area);
   codec.Put(s.bodies);
   codec.Put(s.error);
   codec.Put(s.files);

@@ -89,6 +89,10 @@ const OptionSpec kOptions[] = {
      nullptr, nullptr},
     {"--no-save", nullptr, nullptr, "XLATOR_DEMO_SAVE", "0", "1 (save)",
      "save neither the bodies nor the refused geometry (XLATOR_DEMO_SAVE 0 or 1)", ZeroOrOne, nullptr},
+    {"--write-dxf", nullptr, nullptr, "XLATOR_DEMO_WRITE_DXF", "1", "0 (none)",
+     "write what was translated back to DXF, xlator_demo_<input>.dxf beside its trace (XLATOR_DEMO_WRITE_DXF 0 "
+     "or 1)",
+     ZeroOrOne, nullptr},
     {"--trace-dir", nullptr, "DIR", "GYRTraceDir", nullptr, "$ZRB_QTS_OUT, else /tmp",
      "where the traces and the saved files go (made when missing)", nullptr, nullptr},
     {"--max-placed", nullptr, "N", "XLATOR_DEMO_MAX_PLACED", nullptr, "10000000",
@@ -236,6 +240,7 @@ bool ReadVariables(GYRXlatorToolsEnvs& variables, DemoVariableValues& v, DemoOpt
   variables.AddChr("XLATOR_DEMO_TOLERANCE", "1e-6", &v.tolerance, "connection tolerance");
   variables.AddChr("XLATOR_DEMO_SELECT", &v.selector, "entities dumped in full");
   variables.AddInt("XLATOR_DEMO_SAVE", 1, &v.save, "geometry saved");
+  variables.AddInt("XLATOR_DEMO_WRITE_DXF", 0, &v.writeDxf, "DXF written back");
   variables.AddInt("XLATOR_DEMO_MAX_PLACED", static_cast<int>(defaults.maxPlaced), &v.placed,
                    "placed entities per input");
   variables.AddInt("XLATOR_DEMO_MAX_DEPTH", static_cast<int>(defaults.maxDepth), &v.depth,
@@ -249,6 +254,7 @@ bool ReadVariables(GYRXlatorToolsEnvs& variables, DemoVariableValues& v, DemoOpt
   options.tolerance = std::strtod(v.tolerance, nullptr);
   options.selector = v.selector ? v.selector : "";
   options.save = v.save != 0;
+  options.writeDxf = v.writeDxf != 0;
   options.budgets.maxPlaced = v.placed;
   options.budgets.maxDepth = v.depth;
   options.budgets.maxVertices = v.vertices;

@@ -45,6 +45,7 @@ struct DemoOptions {
   std::string outputDirectory; // where the text files of refused entities go
   bool save = true;            // save bodies and refused curves
   bool drawing = false;        // record what the modeler holds for the report (--report)
+  bool writeDxf = false;       // write what was translated back to DXF (XLATOR_DEMO_WRITE_DXF, --write-dxf)
   DemoBudgets budgets;
 };
 
@@ -71,6 +72,7 @@ struct DemoVariableValues {
   char* selector = nullptr;
   char* traceDir = nullptr;
   int save = 1;
+  int writeDxf = 0;
   int placed = 0, depth = 0, vertices = 0;
 };
 
