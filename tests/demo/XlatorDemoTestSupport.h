@@ -127,7 +127,7 @@ inline std::string Quoted(const std::string& text) {
 // for every run, so that what a developer exported cannot change a result.
 const char* const kDemoVariables[] = {
     "XLATOR_DEMO_TOLERANCE", "XLATOR_DEMO_SELECT",       "XLATOR_DEMO_SAVE", "XLATOR_DEMO_MAX_PLACED",
-    "XLATOR_DEMO_MAX_DEPTH", "XLATOR_DEMO_MAX_VERTICES", "GYRMathDebug",     "GYRNRVDDisable",
+    "XLATOR_DEMO_MAX_DEPTH", "XLATOR_DEMO_MAX_VERTICES", "XLATOR_DEMO_WRITE_DXF", "GYRMathDebug", "GYRNRVDDisable",
     "GYRRecordDir",          "GYRSysTraceDir",           "ZRB_QTS_OUT",      "GYRXlatorTraceNOADR",
     "GYRXlatorTraceNOREF",   "GYRXlatorTraceNOTAG",
 };
@@ -183,6 +183,11 @@ inline double Count(const JsonLine& line, const char* object, const std::string&
 inline void ExpectLength(const JsonLine& line, const std::string& kind, double expected) {
   SCOPED_TRACE(kind);
   EXPECT_NEAR(Count(line, "length", kind), expected, 1e-9 * expected);
+}
+
+inline void ExpectArea(const JsonLine& line, const std::string& kind, double expected) {
+  SCOPED_TRACE(kind);
+  EXPECT_NEAR(Count(line, "area", kind), expected, 1e-9 * expected);
 }
 
 // Length of the ellipse arc a cos t, b sin t between t0 and t1, by composite
