@@ -3,7 +3,8 @@
 // RunDemo runs the demo binary in a clean environment (only what the test
 // gives; the developer's XLATOR_DEMO_* and trace variables do not leak in), with
 // a time limit and, outside sanitizer and valgrind builds, a memory limit, and
-// parses every --json line it prints. Dxf builds a drawing text from pairs.
+// parses every --json line it prints; Translate runs it on one drawing and
+// reads its trace. Dxf builds a drawing text from pairs.
 // The closed forms (EllipseArc, BulgeLength) are what lengths are checked against.
 #pragma once
 #include <cmath>
@@ -13,8 +14,13 @@
 #include <utility>
 #include <vector>
 
+#include <fstream>
+#include <sstream>
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+
+#include "GYRTestSupport.h"
 
 namespace demotest {
 
@@ -171,6 +177,25 @@ inline DemoRun RunDemo(const std::string& args, const std::string& traceDir, con
     std::fclose(e);
   }
   return run;
+}
+
+struct Translated {
+  DemoRun run;
+  std::string trace;                    // the whole trace file
+  std::vector<std::string> entityLines; // the trace lines of the entities, "(i<n>)..." and their curves
+};
+
+// Translates the drawing (d.dxf in a folder of its own) with the options, nothing saved.
+inline Translated Translate(const std::string& drawing, const std::string& options = "") {
+  gyrtest::TempDir dir;
+  std::ofstream(dir.file("d.dxf")) << drawing;
+  Translated t;
+  t.run = RunDemo("--no-save " + options + " " + Quoted(dir.file("d.dxf")), dir.str());
+  t.trace = gyrtest::ReadFile(dir.file("xlator_demo_d.trace"));
+  std::istringstream trace(t.trace);
+  for (std::string line; std::getline(trace, line);)
+    if (line.rfind("(i", 0) == 0 || line.rfind("   [", 0) == 0) t.entityLines.push_back(line);
+  return t;
 }
 
 inline double Count(const JsonLine& line, const char* object, const std::string& kind) {
