@@ -172,8 +172,8 @@ void WriteTable(std::ostream& out, const DemoSummary& s) {
   for (const auto& entry : s.read)
     kinds.insert(entry.first);
   char line[2048]; // a kind of a whole line (1022 bytes) and two measures of 1e308
-  std::snprintf(line, sizeof line, "%-12s %8s %10s %8s %8s %16s %16s\n", "kind", "read", "translated", "refused",
-                "skipped", "length", "area");
+  std::snprintf(line, sizeof line, "%-12s %8s %10s %8s %8s %16s %16s\n", "kind", "read", "translated",
+                "refused", "skipped", "length", "area");
   out << line;
   long totals[4] = {0, 0, 0, 0};
   for (const std::string& kind : kinds) {

@@ -11,8 +11,9 @@ namespace xlator_demo {
 struct DemoSummary {
   std::string input; // as given, or relative to the folder given
   std::map<std::string, long> read, translated, refused, skipped;
-  std::map<std::string, double> length; // total length of each translated kind (of a face kind: its boundaries)
-  std::map<std::string, double> area;   // total area of each translated face kind
+  std::map<std::string, double>
+      length;                         // total length of each translated kind (of a face kind: its boundaries)
+  std::map<std::string, double> area; // total area of each translated face kind
   long bodies = 0;
   std::string error; // empty: none
   std::vector<std::string> files;

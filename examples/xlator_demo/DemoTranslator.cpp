@@ -68,7 +68,8 @@ void Translate(const std::string& path, const std::string& name, const DemoOptio
 
   DxfDrawing drawing;
   std::unique_ptr<DxfWriter> writer;
-  if (options.writeDxf) writer = std::make_unique<DxfWriter>(DxfWriterPath(options.outputDirectory, name), drawing);
+  if (options.writeDxf)
+    writer = std::make_unique<DxfWriter>(DxfWriterPath(options.outputDirectory, name), drawing);
   EntityTranslator translator(options, trace, summary, writer.get());
   translator.RecordInto(picture);
   DxfPlacement placement(drawing, options.budgets, translator);

@@ -49,10 +49,11 @@ enum class RecordKind { Other, Vertex, Arc, Ellipse, LwPolyline, Leader, Spline,
 
 RecordKind KindOf(const std::string& name) {
   static const std::pair<const char*, RecordKind> kinds[] = {
-      {"VERTEX", RecordKind::Vertex},   {"ARC", RecordKind::Arc},        {"ELLIPSE", RecordKind::Ellipse},
-      {"LWPOLYLINE", RecordKind::LwPolyline}, {"SPLINE", RecordKind::Spline},   {"LEADER", RecordKind::Leader},
-      {"HATCH", RecordKind::Hatch},     {"SOLID", RecordKind::Solid},    {"TRACE", RecordKind::Solid},
-      {"3DFACE", RecordKind::Face}};
+      {"VERTEX", RecordKind::Vertex},   {"ARC", RecordKind::Arc},
+      {"ELLIPSE", RecordKind::Ellipse}, {"LWPOLYLINE", RecordKind::LwPolyline},
+      {"SPLINE", RecordKind::Spline},   {"LEADER", RecordKind::Leader},
+      {"HATCH", RecordKind::Hatch},     {"SOLID", RecordKind::Solid},
+      {"TRACE", RecordKind::Solid},     {"3DFACE", RecordKind::Face}};
   for (const auto& [text, kind] : kinds)
     if (name == text) return kind;
   return RecordKind::Other;
@@ -650,7 +651,8 @@ void Reader::addBlock(const DL_BlockData& d) {
 
 void Reader::Emit(EntityRecord& record) {
   DxfShape& shape = record.entity.shape;
-  if (auto* face = std::get_if<DxfFace>(&shape); face && !record.fourthCorner) face->corners[3] = face->corners[2];
+  if (auto* face = std::get_if<DxfFace>(&shape); face && !record.fourthCorner)
+    face->corners[3] = face->corners[2];
   if (auto* spline = std::get_if<DxfSpline>(&shape)) spline->items = record.items;
   if (auto* hatch = std::get_if<DxfHatch>(&shape)) hatch->items = record.items;
   if (_section == "BLOCKS") {

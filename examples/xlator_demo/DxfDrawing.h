@@ -108,7 +108,7 @@ struct DxfSplineData {
   Vec3 startTangent, endTangent; // zero: none given
 };
 struct DxfSpline : DxfSplineData {
-  int flags = 0; // group 70 as the file gives it
+  int flags = 0;  // group 70 as the file gives it
   long items = 0; // knots and points, for the placement budget
 };
 

@@ -69,14 +69,15 @@ GYRCurve* MakeSpline(GYRGeoFactory& factory, const DxfSpline& spline, const DxfT
     const std::vector<GYRMathPoint> points = Placed(spline.controlPoints, t);
     return factory.CreateBSplineCurve(spline.degree, static_cast<int>(points.size()), points.data(),
                                       in.weights.empty() ? nullptr : in.weights.data(),
-                                      static_cast<int>(spline.knots.size()), spline.knots.data(), in.periodic);
+                                      static_cast<int>(spline.knots.size()), spline.knots.data(),
+                                      in.periodic);
   }
   const std::vector<GYRMathPoint> fit = Placed(in.fitPoints, DxfTransform());
   const GYRMathVector start = ToVector(in.startTangent ? *in.startTangent : Vec3());
   const GYRMathVector end = ToVector(in.endTangent ? *in.endTangent : Vec3());
-  GYRBSplineCurve* local = factory.CreateBSplineCurveThrough(static_cast<int>(fit.size()), fit.data(),
-                                                             in.startTangent ? &start : nullptr,
-                                                             in.endTangent ? &end : nullptr);
+  GYRBSplineCurve* local =
+      factory.CreateBSplineCurveThrough(static_cast<int>(fit.size()), fit.data(),
+                                        in.startTangent ? &start : nullptr, in.endTangent ? &end : nullptr);
   if (!local || IsIdentity(t)) return local;
   const Transient made{factory, local};
   const GYRBSplineData& data = local->GetData();
@@ -100,7 +101,8 @@ struct Maker {
 
   template <class Make>
   void AddCurve(Make make) {
-    out.curves.push_back(Guarded(make, [this](const std::string& text) { NoteRefusal(out, "segment", text); }));
+    out.curves.push_back(
+        Guarded(make, [this](const std::string& text) { NoteRefusal(out, "segment", text); }));
   }
   void AddConic(const Conic& conic, const DxfTransform& placement) {
     AddCurve([&] { return MakeConic(factory, conic, placement); });
@@ -199,7 +201,8 @@ SplineInput PrepareSpline(const DxfSplineData& spline) {
   SplineInput in;
   const std::size_t count = spline.controlPoints.size();
   if (!spline.weights.empty()) {
-    in.weights.assign(spline.weights.begin(), spline.weights.begin() + std::min(count, spline.weights.size()));
+    in.weights.assign(spline.weights.begin(),
+                      spline.weights.begin() + std::min(count, spline.weights.size()));
     in.weights.resize(count, 1.0);
   }
   in.periodic = spline.periodic && spline.knots.size() == count + 1 ? 1 : 0;

@@ -55,12 +55,12 @@ struct DxfModelerGeometry {
   DxfGeometryForm form = DxfGeometryForm::None;
   // A wire's curves in order; a region's p-curves, path by path; null where the modeler refused one.
   std::vector<GYRCurve*> curves;
-  GYRPoint* point = nullptr;        // a POINT's, null when refused
-  std::vector<GYRPlane*> planes;    // a region's supports
-  std::vector<GYRFace*> faces;      // a region's faces; empty when one of them was refused
-  Vec3 normal{0, 0, 1};             // polylines, hatches, SOLID, TRACE: the placed normal of their plane
-  std::vector<Vec3> corners;        // SOLID, TRACE, 3DFACE: the four corners placed, in the file's order
-  std::string refusals;             // " [segment refused: <modeler's text>]", " [face refused: ...]"
+  GYRPoint* point = nullptr;     // a POINT's, null when refused
+  std::vector<GYRPlane*> planes; // a region's supports
+  std::vector<GYRFace*> faces;   // a region's faces; empty when one of them was refused
+  Vec3 normal{0, 0, 1};          // polylines, hatches, SOLID, TRACE: the placed normal of their plane
+  std::vector<Vec3> corners;     // SOLID, TRACE, 3DFACE: the four corners placed, in the file's order
+  std::string refusals;          // " [segment refused: <modeler's text>]", " [face refused: ...]"
 };
 
 // The geometry of entity placed by the block transform t, made in factory;

@@ -62,7 +62,8 @@ inline void NoteRefusal(DxfModelerGeometry& out, const char* what, const std::st
 // SOLID, TRACE or 3DFACE; out.faces stays empty when the modeler refuses a
 // face or a p-curve.
 void MakeHatch(GYRGeoFactory& factory, const GYRTopData& topData, const DemoBudgets& budgets,
-               const DxfEntity& entity, const DxfHatch& hatch, const DxfTransform& t, DxfModelerGeometry& out);
+               const DxfEntity& entity, const DxfHatch& hatch, const DxfTransform& t,
+               DxfModelerGeometry& out);
 void MakeFace(GYRGeoFactory& factory, const GYRTopData& topData, const DxfFace& face, const DxfTransform& t,
               DxfModelerGeometry& out);
 

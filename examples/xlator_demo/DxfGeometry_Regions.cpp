@@ -106,7 +106,8 @@ public:
 private:
   template <class Make>
   void Add(Make make, int orientation) {
-    GYRPCurve* pcurve = Guarded(make, [this](const std::string& text) { NoteRefusal(_out, "segment", text); });
+    GYRPCurve* pcurve =
+        Guarded(make, [this](const std::string& text) { NoteRefusal(_out, "segment", text); });
     _out.curves.push_back(pcurve);
     if (pcurve) _pieces.push_back({pcurve, orientation});
   }
@@ -167,8 +168,8 @@ Vec3 EndOf(const Piece& piece, bool start) {
   GYRPCurve* pcurve = piece.pcurve;
   const bool low = start == (piece.orientation > 0);
   GYRSurParam uv;
-  pcurve->Eval(GYRCrvParam(low ? pcurve->GetLowParam() : pcurve->GetHighParam()), GYRCrvEvalCommand::EvalPoint,
-               &uv);
+  pcurve->Eval(GYRCrvParam(low ? pcurve->GetLowParam() : pcurve->GetHighParam()),
+               GYRCrvEvalCommand::EvalPoint, &uv);
   return {uv.GetParamU(), uv.GetParamV(), 0};
 }
 
@@ -283,7 +284,8 @@ bool Inside(Vec3 p, const Outline& o) {
 // The innermost path around each path (-1: none) and its depth. Paths are
 // taken by decreasing area, so that the first one found around a path, going
 // back from the smallest, is its innermost.
-void Nest(const std::vector<Outline>& outlines, Tests& tests, std::vector<int>& parent, std::vector<int>& depth) {
+void Nest(const std::vector<Outline>& outlines, Tests& tests, std::vector<int>& parent,
+          std::vector<int>& depth) {
   const std::size_t n = outlines.size();
   std::vector<std::size_t> order(n);
   std::iota(order.begin(), order.end(), 0);
@@ -319,7 +321,8 @@ void MakeFaces(GYRGeoFactory& factory, const GYRTopData& topData, GYRPlane* plan
   for (const auto& [outer, inner] : regions) {
     GYRFace* face = Guarded(
         [&] {
-          return factory.CreatePlanarFace(plane, outer, static_cast<int>(inner.size()), inner.data(), &topData);
+          return factory.CreatePlanarFace(plane, outer, static_cast<int>(inner.size()), inner.data(),
+                                          &topData);
         },
         [&](const std::string& text) { NoteRefusal(out, "face", text); });
     if (!face) {
@@ -331,9 +334,8 @@ void MakeFaces(GYRGeoFactory& factory, const GYRTopData& topData, GYRPlane* plan
 }
 
 GYRPlane* MakePlane(GYRGeoFactory& factory, Vec3 origin, Vec3 u, Vec3 v, DxfModelerGeometry& out) {
-  GYRPlane* plane =
-      Guarded([&] { return factory.CreatePlane(ToPoint(origin), ToVector(u), ToVector(v)); },
-              [&](const std::string& text) { NoteRefusal(out, "face", text); });
+  GYRPlane* plane = Guarded([&] { return factory.CreatePlane(ToPoint(origin), ToVector(u), ToVector(v)); },
+                            [&](const std::string& text) { NoteRefusal(out, "face", text); });
   if (plane) out.planes.push_back(plane);
   return plane;
 }
@@ -375,8 +377,8 @@ bool Planar(const std::vector<Vec3>& corners, double tolerance) {
 // Any unit vector across u.
 Vec3 Across(Vec3 u) {
   const Vec3 axis = std::fabs(u.x) <= std::fabs(u.y) && std::fabs(u.x) <= std::fabs(u.z) ? Vec3{1, 0, 0}
-                    : std::fabs(u.y) <= std::fabs(u.z)                                 ? Vec3{0, 1, 0}
-                                                                                       : Vec3{0, 0, 1};
+                    : std::fabs(u.y) <= std::fabs(u.z)                                   ? Vec3{0, 1, 0}
+                                                                                         : Vec3{0, 0, 1};
   const Vec3 v = Cross(u, axis);
   return (1 / Norm(v)) * v;
 }
@@ -414,7 +416,8 @@ void PolygonFace(GYRGeoFactory& factory, const GYRTopData& topData, const std::v
 } // namespace
 
 void MakeHatch(GYRGeoFactory& factory, const GYRTopData& topData, const DemoBudgets& budgets,
-               const DxfEntity& entity, const DxfHatch& hatch, const DxfTransform& t, DxfModelerGeometry& out) {
+               const DxfEntity& entity, const DxfHatch& hatch, const DxfTransform& t,
+               DxfModelerGeometry& out) {
   out.form = DxfGeometryForm::Region;
   const DxfTransform placement = DxfTransform::FromExtrusion(hatch.normal).Then(t);
   const Vec3 u = placement.ApplyLinear({1, 0, 0}), v = placement.ApplyLinear({0, 1, 0});
@@ -427,11 +430,6 @@ void MakeHatch(GYRGeoFactory& factory, const GYRTopData& topData, const DemoBudg
     paths.push_back(maker.Make(path));
   if (std::find(out.curves.begin(), out.curves.end(), nullptr) != out.curves.end()) return;
   std::vector<std::pair<GYRFaceLoop, std::vector<GYRFaceLoop>>> regions;
-  if (paths.empty()) {
-    regions.push_back({GYRFaceLoop(), {}}); // the modeler says why a hatch without a path has no face
-    MakeFaces(factory, topData, plane, regions, out);
-    return;
-  }
   Tests tests(entity, budgets);
   std::vector<GYRFaceLoop> loops;
   std::vector<Outline> outlines;
@@ -447,6 +445,11 @@ void MakeHatch(GYRGeoFactory& factory, const GYRTopData& topData, const DemoBudg
       },
       [&](const std::string& text) { NoteRefusal(out, "face", text); });
   if (!sorted) return;
+  if (loops.empty()) {
+    regions.push_back({GYRFaceLoop(), {}}); // the modeler says why a hatch without a piece has no face
+    MakeFaces(factory, topData, plane, regions, out);
+    return;
+  }
   std::vector<int> parent, depth;
   Nest(outlines, tests, parent, depth);
   const int deepest = hatch.style == DxfHatchStyle::Ignore ? 0 : hatch.style == DxfHatchStyle::Outer ? 1 : -1;

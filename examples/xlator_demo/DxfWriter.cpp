@@ -329,10 +329,10 @@ private:
     const GYRBSplineData& d = spline.GetData();
     const auto* own = std::get_if<DxfSpline>(&entity.shape);
     // Closed and planar as the file said; rational and periodic as the data is.
-    const int flags = ((own ? own->flags : 0) & (1 | 8)) | (d.IsRational() ? 4 : 0) | (d.IsPeriodic() ? 2 : 0);
+    const int flags =
+        ((own ? own->flags : 0) & (1 | 8)) | (d.IsRational() ? 4 : 0) | (d.IsPeriodic() ? 2 : 0);
     const int count = d.GetControlPointCount();
-    _dxf.writeSpline(*_writer,
-                     DL_SplineData(d.GetDegree(), d.GetKnotCount(), count, 0, flags), attributes);
+    _dxf.writeSpline(*_writer, DL_SplineData(d.GetDegree(), d.GetKnotCount(), count, 0, flags), attributes);
     for (double knot : d.Knots())
       _dxf.writeKnot(*_writer, DL_KnotData(knot));
     for (int i = 1; i <= count; ++i) {
@@ -344,7 +344,8 @@ private:
 
   // A polyline of lines and circle arcs in the plane of its placed normal, as
   // it came (LWPOLYLINE, 2D or 3D POLYLINE); else segment by segment.
-  void WritePolyline(const DxfPolyline& polyline, const DxfModelerGeometry& g, const DL_Attributes& attributes) {
+  void WritePolyline(const DxfPolyline& polyline, const DxfModelerGeometry& g,
+                     const DL_Attributes& attributes) {
     const bool space = polyline.form == DxfPolylineForm::Space;
     const bool plain = std::all_of(g.curves.begin(), g.curves.end(), [](const GYRCurve* c) {
       return dynamic_cast<const GYRLine*>(c) || dynamic_cast<const GYRCircle*>(c);
@@ -448,7 +449,8 @@ private:
     const Frame frame(g.normal);
     Vec3 c[4];
     for (int i = 0; i < 4; ++i)
-      c[i] = plane ? frame.Local(g.corners[static_cast<std::size_t>(i)]) : g.corners[static_cast<std::size_t>(i)];
+      c[i] = plane ? frame.Local(g.corners[static_cast<std::size_t>(i)])
+                   : g.corners[static_cast<std::size_t>(i)];
     const DL_TraceData data(c[0].x, c[0].y, c[0].z, c[1].x, c[1].y, c[1].z, c[2].x, c[2].y, c[2].z, c[3].x,
                             c[3].y, c[3].z);
     if (!plane) {

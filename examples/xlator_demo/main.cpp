@@ -78,7 +78,8 @@ int GatherInputs(const DemoCommandLine& line, const DemoOptions& options, std::v
   for (DemoInput& input : inputs) {
     input.name = names.Claim(input.display, input.inFolder);
     // A DXF file written back never replaces an input of the run.
-    while (options.writeDxf && inputFiles.count(Canonical(DxfWriterPath(options.outputDirectory, input.name))))
+    while (options.writeDxf &&
+           inputFiles.count(Canonical(DxfWriterPath(options.outputDirectory, input.name))))
       input.name = names.Claim(input.display, input.inFolder);
   }
   return status;

@@ -39,8 +39,8 @@ std::string ArcEdge(double cx, double cy, double r, double startDeg, double endD
   return "72\n2\n" + Point(10, cx, cy) + "40\n" + Num(r) + "\n50\n" + Num(startDeg) + "\n51\n" + Num(endDeg) +
          "\n73\n" + (ccw ? "1" : "0") + "\n";
 }
-std::string EllipseEdge(double cx, double cy, double mx, double my, double ratio, double startDeg, double endDeg,
-                        bool ccw = true) {
+std::string EllipseEdge(double cx, double cy, double mx, double my, double ratio, double startDeg,
+                        double endDeg, bool ccw = true) {
   return "72\n3\n" + Point(10, cx, cy) + Point(11, mx, my) + "40\n" + Num(ratio) + "\n50\n" + Num(startDeg) +
          "\n51\n" + Num(endDeg) + "\n73\n" + (ccw ? "1" : "0") + "\n";
 }
@@ -63,8 +63,8 @@ std::string Square(double x, double y, double side) {
 }
 // A HATCH of the paths; head adds groups before them (extrusion, elevation point).
 std::string Hatch(const std::vector<std::string>& paths, int style = 0, const std::string& head = "") {
-  std::string text = "0\nHATCH\n5\nA1\n8\nH\n" + head + "2\nSOLID\n70\n1\n71\n0\n91\n" +
-                     std::to_string(paths.size()) + "\n";
+  std::string text =
+      "0\nHATCH\n5\nA1\n8\nH\n" + head + "2\nSOLID\n70\n1\n71\n0\n91\n" + std::to_string(paths.size()) + "\n";
   for (const std::string& path : paths)
     text += path;
   return text + "75\n" + std::to_string(style) + "\n76\n1\n98\n1\n" + Point(10, 0.5, 0.5);
@@ -86,9 +86,9 @@ std::string Face(const char* kind, const std::vector<std::array<double, 3>>& cor
 std::string Spline(int degree, int flags, const std::vector<double>& knots,
                    const std::vector<std::array<double, 3>>& controls,
                    const std::vector<std::array<double, 2>>& fits = {}, const std::string& extra = "") {
-  std::string text = "0\nSPLINE\n5\nC1\n8\nS\n70\n" + std::to_string(flags) + "\n71\n" + std::to_string(degree) +
-                     "\n72\n" + std::to_string(knots.size()) + "\n73\n" + std::to_string(controls.size()) +
-                     "\n74\n" + std::to_string(fits.size()) + "\n" + extra;
+  std::string text = "0\nSPLINE\n5\nC1\n8\nS\n70\n" + std::to_string(flags) + "\n71\n" +
+                     std::to_string(degree) + "\n72\n" + std::to_string(knots.size()) + "\n73\n" +
+                     std::to_string(controls.size()) + "\n74\n" + std::to_string(fits.size()) + "\n" + extra;
   for (double k : knots)
     text += "40\n" + Num(k) + "\n";
   for (const auto& c : controls)
@@ -144,13 +144,13 @@ TEST(XlatorDemoKinds, SplinesAreTheCurvesOfTheirData) {
       {"a full circle in rational form, closed",
        Dxf(Spline(2, 1 | 4 | 8, {0, 0, 0, 0.25, 0.25, 0.5, 0.5, 0.75, 0.75, 1, 1, 1}, round)), "SPLINE",
        2 * kPi * r, -1},
-      {"a quarter circle placed by a block at scale 2", Dxf(Insert("Q", "41\n2.0\n42\n2.0\n43\n2.0\n"), block),
-       "SPLINE", kPi * r, -1},
+      {"a quarter circle placed by a block at scale 2",
+       Dxf(Insert("Q", "41\n2.0\n42\n2.0\n43\n2.0\n"), block), "SPLINE", kPi * r, -1},
       {"a quarter circle placed at scales 2 and 1: a quarter ellipse",
        Dxf(Insert("Q", "41\n2.0\n42\n1.0\n43\n1.0\n50\n90.0\n"), block), "SPLINE",
        EllipseArc(2 * r, r, 0, kPi / 2), -1},
-      {"fit points on a line: the line", Dxf(Spline(3, 8, {}, {}, {{0, 0}, {1, 0}, {3, 0}, {6, 0}})), "SPLINE", 6,
-       -1},
+      {"fit points on a line: the line", Dxf(Spline(3, 8, {}, {}, {{0, 0}, {1, 0}, {3, 0}, {6, 0}})),
+       "SPLINE", 6, -1},
       {"fit points on a line, placed at scales 3 and 1, rotated",
        Dxf(Insert("F", "41\n3.0\n42\n1.0\n43\n1.0\n50\n30.0\n"),
            Block("F", Spline(3, 8, {}, {}, {{0, 0}, {1, 0}, {3, 0}, {6, 0}}))),
@@ -207,17 +207,19 @@ TEST(XlatorDemoKinds, HatchesHaveTheAreasAndBoundariesOfTheirClosedForms) {
       {"clockwise bulges", Dxf(Hatch({PolylinePath({{0, 0, -1}, {2 * r, 0, -1}})})), "HATCH", 2 * kPi * r,
        kPi * r * r},
       {"a sector: a clockwise arc run from 90 to 0 degrees",
-       Dxf(Hatch({EdgePath({LineEdge(0, 0, 0, r), ArcEdge(0, 0, r, 270, 360, false), LineEdge(r, 0, 0, 0)})})),
+       Dxf(Hatch(
+           {EdgePath({LineEdge(0, 0, 0, r), ArcEdge(0, 0, r, 270, 360, false), LineEdge(r, 0, 0, 0)})})),
        "HATCH", 2 * r + kPi * r / 2, kPi * r * r / 4},
       {"edges out of order and run against each other",
-       Dxf(Hatch({EdgePath({LineEdge(0, 0, 4, 0), LineEdge(0, 0, 0, 3), LineEdge(4, 0, 0, 3)})})), "HATCH", 12, 6},
+       Dxf(Hatch({EdgePath({LineEdge(0, 0, 4, 0), LineEdge(0, 0, 0, 3), LineEdge(4, 0, 0, 3)})})), "HATCH",
+       12, 6},
       {"one path holding two loops",
-       Dxf(Hatch({EdgePath({LineEdge(0, 0, 1, 0), LineEdge(1, 0, 1, 1), LineEdge(1, 1, 0, 0), LineEdge(5, 0, 6, 0),
-                            LineEdge(6, 0, 6, 1), LineEdge(6, 1, 5, 0)})})),
+       Dxf(Hatch({EdgePath({LineEdge(0, 0, 1, 0), LineEdge(1, 0, 1, 1), LineEdge(1, 1, 0, 0),
+                            LineEdge(5, 0, 6, 0), LineEdge(6, 0, 6, 1), LineEdge(6, 1, 5, 0)})})),
        "HATCH", 2 * (2 + std::sqrt(2.0)), 1},
       {"a line edge of length zero is left out",
-       Dxf(Hatch({EdgePath({LineEdge(0, 0, 4, 0), LineEdge(4, 0, 4, 0), LineEdge(4, 0, 0, 3),
-                            LineEdge(0, 3, 0, 0)})})),
+       Dxf(Hatch({EdgePath(
+           {LineEdge(0, 0, 4, 0), LineEdge(4, 0, 4, 0), LineEdge(4, 0, 0, 3), LineEdge(0, 3, 0, 0)})})),
        "HATCH", 12, 6},
       {"a half ellipse and its chord",
        Dxf(Hatch({EdgePath({EllipseEdge(0, 0, ea, 0, eb / ea, 0, 180), LineEdge(-ea, 0, ea, 0)})})), "HATCH",
@@ -226,14 +228,15 @@ TEST(XlatorDemoKinds, HatchesHaveTheAreasAndBoundariesOfTheirClosedForms) {
        Dxf(Hatch({EdgePath({LineEdge(ea, 0, -ea, 0), EllipseEdge(0, 0, ea, 0, eb / ea, 180, 360, false)})})),
        "HATCH", EllipseArc(ea, eb, 0, kPi) + 2 * ea, kPi * ea * eb / 2},
       {"the sector of an elliptic edge from 0 to 45 degrees",
-       Dxf(Hatch({EdgePath({LineEdge(0, 0, ea, 0), EllipseEdge(0, 0, ea, 0, eb / ea, 0, 45),
-                            LineEdge(at45, at45, 0, 0)})})),
-       "HATCH", ea + EllipseArc(ea, eb, 0, std::atan(2.0)) + at45 * std::sqrt(2.0), ea * eb * std::atan(2.0) / 2},
+       Dxf(Hatch({EdgePath(
+           {LineEdge(0, 0, ea, 0), EllipseEdge(0, 0, ea, 0, eb / ea, 0, 45), LineEdge(at45, at45, 0, 0)})})),
+       "HATCH", ea + EllipseArc(ea, eb, 0, std::atan(2.0)) + at45 * std::sqrt(2.0),
+       ea * eb * std::atan(2.0) / 2},
       {"a quarter circle spline edge and two radii",
        Dxf(Hatch({"92\n1\n93\n3\n" + LineEdge(0, 0, r, 0) +
                   "72\n4\n94\n2\n73\n1\n74\n0\n95\n6\n96\n3\n40\n0\n40\n0\n40\n0\n40\n1\n40\n1\n40\n1\n" +
-                  Point(10, r, 0) + "42\n1\n" + Point(10, r, r) + "42\n" + Num(kHalf) + "\n" + Point(10, 0, r) +
-                  "42\n1\n" + LineEdge(0, r, 0, 0) + "97\n0\n"})),
+                  Point(10, r, 0) + "42\n1\n" + Point(10, r, r) + "42\n" + Num(kHalf) + "\n" +
+                  Point(10, 0, r) + "42\n1\n" + LineEdge(0, r, 0, 0) + "97\n0\n"})),
        "HATCH", 2 * r + kPi * r / 2, kPi * r * r / 4},
       {"a spline edge through fit points on a line",
        Dxf(Hatch({"92\n1\n93\n4\n72\n4\n94\n3\n73\n0\n74\n0\n95\n0\n96\n0\n97\n3\n" + Point(11, 0, 0) +
@@ -250,7 +253,8 @@ TEST(XlatorDemoKinds, HatchesHaveTheAreasAndBoundariesOfTheirClosedForms) {
            Block("I", Hatch({outer, EdgePath({ArcEdge(5, 5, r, 0, 360)})}))),
        "HATCH", 2 * rim, 4 * island},
       {"placed at scales 3 and 1: the island an ellipse",
-       Dxf(Insert("I", "41\n3.0\n42\n1.0\n43\n1.0\n"), Block("I", Hatch({outer, EdgePath({ArcEdge(5, 5, r, 0, 360)})}))),
+       Dxf(Insert("I", "41\n3.0\n42\n1.0\n43\n1.0\n"),
+           Block("I", Hatch({outer, EdgePath({ArcEdge(5, 5, r, 0, 360)})}))),
        "HATCH", 2 * 3 * a + 2 * a + EllipseArc(3 * r, r, 0, 2 * kPi), 3 * island},
   };
   for (const KindCase& c : cases)
@@ -277,17 +281,19 @@ TEST(XlatorDemoKinds, SolidsTracesAndFacesAreTheFacesOfTheirCorners) {
   const KindCase cases[] = {
       {"a SOLID triangle: the third and fourth corners the same",
        Dxf(Face("SOLID", {{0, 0, 0}, {4, 0, 0}, {0, 3, 0}, {0, 3, 0}})), "SOLID", 12, 6},
-      {"a SOLID triangle of three corners", Dxf(Face("SOLID", {{0, 0, 0}, {4, 0, 0}, {0, 3, 0}})), "SOLID", 12, 6},
+      {"a SOLID triangle of three corners", Dxf(Face("SOLID", {{0, 0, 0}, {4, 0, 0}, {0, 3, 0}})), "SOLID",
+       12, 6},
       {"a SOLID quadrilateral: its outline runs 1, 2, 4, 3",
        Dxf(Face("SOLID", {{0, 0, 0}, {4, 0, 0}, {0, 3, 0}, {4, 3, 0}})), "SOLID", 14, 12},
-      {"a TRACE as a SOLID", Dxf(Face("TRACE", {{0, 0, 0}, {4, 0, 0}, {0, 3, 0}, {4, 3, 0}})), "TRACE", 14, 12},
+      {"a TRACE as a SOLID", Dxf(Face("TRACE", {{0, 0, 0}, {4, 0, 0}, {0, 3, 0}, {4, 3, 0}})), "TRACE", 14,
+       12},
       {"a SOLID mirrored at an elevation",
-       Dxf(Face("SOLID", {{0, 0, 5}, {4, 0, 5}, {0, 3, 5}, {4, 3, 5}}, "210\n0.0\n220\n0.0\n230\n-1.0\n")), "SOLID",
-       14, 12},
+       Dxf(Face("SOLID", {{0, 0, 5}, {4, 0, 5}, {0, 3, 5}, {4, 3, 5}}, "210\n0.0\n220\n0.0\n230\n-1.0\n")),
+       "SOLID", 14, 12},
       {"a 3DFACE quadrilateral: its outline runs 1, 2, 3, 4",
        Dxf(Face("3DFACE", {{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {0, 3, 0}})), "3DFACE", 14, 12},
-      {"a 3DFACE in a tilted plane", Dxf(Face("3DFACE", {{0, 0, 0}, {4, 0, 4}, {4, 3, 4}, {0, 3, 0}})), "3DFACE",
-       2 * 3 + 2 * tilted, 3 * tilted},
+      {"a 3DFACE in a tilted plane", Dxf(Face("3DFACE", {{0, 0, 0}, {4, 0, 4}, {4, 3, 4}, {0, 3, 0}})),
+       "3DFACE", 2 * 3 + 2 * tilted, 3 * tilted},
       {"a 3DFACE out of one plane: two triangles",
        Dxf(Face("3DFACE", {{0, 0, 0}, {4, 0, 0}, {4, 3, 1}, {0, 3, 0}})), "3DFACE",
        4 + std::sqrt(10.0) + 2 * diagonal + std::sqrt(17.0) + 3, (std::sqrt(160.0) + std::sqrt(153.0)) / 2},
@@ -351,14 +357,49 @@ TEST(XlatorDemoKinds, ABoundaryThatDoesNotCloseIsRefusedAndItsCurvesKept) {
   EXPECT_EQ(Count(line, "refused", "HATCH"), 1);
   EXPECT_EQ(Count(line, "translated", "SOLID"), 1);
   EXPECT_EQ(line.objects.at("area").count("HATCH"), 0u);
-  EXPECT_NE(gyrtest::ReadFile(dir.file("xlator_demo_d.trace"))
-                .find("(i1)(k161) HATCH layer H [face refused: GYRGeoFactory::CreatePlanarFace: the loop 1 is not "
-                      "closed"),
-            std::string::npos);
+  EXPECT_NE(
+      gyrtest::ReadFile(dir.file("xlator_demo_d.trace"))
+          .find("(i1)(k161) HATCH layer H [face refused: GYRGeoFactory::CreatePlanarFace: the loop 1 is not "
+                "closed"),
+      std::string::npos);
   const std::string refused = gyrtest::ReadFile(dir.file("xlator_demo_d_refused_1.txt"));
-  EXPECT_EQ(refused.rfind("HATCH handle A1 layer H: 3 segments\n  segment [1] GYRPLine(T2) L : 4.000000", 0), 0u)
+  EXPECT_EQ(refused.rfind("HATCH handle A1 layer H: 3 segments\n  segment [1] GYRPLine(T2) L : 4.000000", 0),
+            0u)
       << refused;
   EXPECT_TRUE(std::filesystem::is_regular_file(dir.file("xlator_demo_d_refused.NRVD")));
+}
+
+// What the modeler cannot take refuses its entity alone, with the modeler's reason.
+TEST(XlatorDemoKinds, WhatTheModelerRefusesIsRefusedEntityByEntity) {
+  const struct {
+    const char* name;
+    std::string entity;
+    const char* kind;
+    const char* reason;
+  } cases[] = {
+      {"knots that decrease", Spline(2, 8, {0, 0, 0, 2, 1, 1}, {{0, 0, 1}, {1, 1, 1}, {2, 0, 1}}), "SPLINE",
+       "[segment refused: GYRGeoFactory::CreateBSplineCurve: "},
+      {"a weight of zero", Spline(2, 8, {0, 0, 0, 1, 1, 1}, {{0, 0, 1}, {1, 1, 0}, {2, 0, 1}}), "SPLINE",
+       "[segment refused: GYRGeoFactory::CreateBSplineCurve: "},
+      {"a single fit point", Spline(3, 8, {}, {}, {{1, 1}}), "SPLINE",
+       "[segment refused: GYRGeoFactory::CreateBSplineCurveThrough: "},
+      {"a SOLID of corners in a row", Face("SOLID", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}}), "SOLID",
+       "[face refused: GYRGeoFactory::CreatePlanarFace: "},
+      {"a hatch path without edges", Hatch({"92\n1\n93\n0\n97\n0\n"}), "HATCH",
+       "[face refused: GYRGeoFactory::CreatePlanarFace: the loop 1 is empty"},
+      {"a hatch without paths", Hatch({}), "HATCH",
+       "[face refused: GYRGeoFactory::CreatePlanarFace: the loop 1 is empty"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Translated t = Translate(Dxf(c.entity + Face("SOLID", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}})));
+    ASSERT_EQ(t.run.status, 0) << t.run.err;
+    const JsonLine& line = t.run.lines.at(0);
+    EXPECT_EQ(Count(line, "refused", c.kind), 1) << t.trace;
+    EXPECT_EQ(Count(line, "translated", "SOLID"), 1) << "the next entity";
+    ASSERT_FALSE(t.entityLines.empty());
+    EXPECT_NE(t.entityLines[0].find(c.reason), std::string::npos) << t.entityLines[0];
+  }
 }
 
 // Texts, dimensions, images and the proprietary solids stay skipped, counted by kind.

@@ -69,19 +69,24 @@ const std::string kHatch =
     // a square of 10 as a polyline path, a bulged island, a clockwise round island, an island in the island
     "92\n3\n72\n0\n73\n1\n93\n4\n10\n0\n20\n0\n10\n10\n20\n0\n10\n10\n20\n10\n10\n0\n20\n10\n97\n0\n"
     "92\n3\n72\n1\n73\n1\n93\n2\n10\n1\n20\n1\n42\n1\n10\n3\n20\n1\n42\n0.5\n97\n0\n"
-    "92\n1\n93\n2\n72\n2\n10\n6\n20\n6\n40\n3\n50\n270\n51\n90\n73\n0\n72\n2\n10\n6\n20\n6\n40\n3\n50\n90\n51\n"
+    "92\n1\n93\n2\n72\n2\n10\n6\n20\n6\n40\n3\n50\n270\n51\n90\n73\n0\n72\n2\n10\n6\n20\n6\n40\n3\n50\n90\n51"
+    "\n"
     "270\n73\n0\n97\n0\n"
-    "92\n1\n93\n2\n72\n3\n10\n6\n20\n6\n11\n1\n21\n1\n40\n0.5\n50\n0\n51\n180\n73\n1\n72\n1\n10\n5\n20\n5\n11\n7\n"
+    "92\n1\n93\n2\n72\n3\n10\n6\n20\n6\n11\n1\n21\n1\n40\n0."
+    "5\n50\n0\n51\n180\n73\n1\n72\n1\n10\n5\n20\n5\n11\n7\n"
     "21\n7\n97\n0\n"
-    "75\n0\n76\n1\n52\n0.0\n41\n1.0\n77\n0\n78\n1\n53\n45\n43\n0\n44\n0\n45\n-1\n46\n1\n79\n0\n98\n1\n10\n0.5\n"
+    "75\n0\n76\n1\n52\n0.0\n41\n1.0\n77\n0\n78\n1\n53\n45\n43\n0\n44\n0\n45\n-1\n46\n1\n79\n0\n98\n1\n10\n0."
+    "5\n"
     "20\n0.5\n";
 
 const std::string kSplineEdgeHatch =
-    "0\nHATCH\n5\nA2\n8\nH\n10\n0.0\n20\n0.0\n30\n0.0\n210\n0.0\n220\n0.0\n230\n-1.0\n2\nSOLID\n70\n1\n71\n0\n91\n1\n"
+    "0\nHATCH\n5\nA2\n8\nH\n10\n0.0\n20\n0.0\n30\n0.0\n210\n0.0\n220\n0.0\n230\n-1."
+    "0\n2\nSOLID\n70\n1\n71\n0\n91\n1\n"
     "92\n1\n93\n3\n72\n1\n10\n0\n20\n0\n11\n2\n21\n0\n"
     "72\n4\n94\n2\n73\n1\n74\n0\n95\n6\n96\n3\n40\n0\n40\n0\n40\n0\n40\n1\n40\n1\n40\n1\n"
     "10\n2\n20\n0\n42\n1\n10\n2\n20\n2\n42\n0.7071067811865476\n10\n0\n20\n2\n42\n1\n"
-    "72\n4\n94\n3\n73\n0\n74\n0\n95\n0\n96\n0\n97\n3\n11\n0\n21\n2\n11\n-0.5\n21\n1\n11\n0\n21\n0\n97\n0\n75\n0\n"
+    "72\n4\n94\n3\n73\n0\n74\n0\n95\n0\n96\n0\n97\n3\n11\n0\n21\n2\n11\n-0."
+    "5\n21\n1\n11\n0\n21\n0\n97\n0\n75\n0\n"
     "76\n1\n98\n0\n";
 
 // Sectors of a circle and of an ellipse run clockwise, and a quarter disc of a clockwise bulge.
@@ -89,9 +94,11 @@ const std::string kClockwiseHatch =
     "0\nHATCH\n5\nA3\n8\nH\n10\n0.0\n20\n0.0\n30\n0.0\n2\nSOLID\n70\n1\n71\n0\n91\n3\n"
     "92\n1\n93\n3\n72\n1\n10\n0\n20\n0\n11\n0\n21\n2\n72\n2\n10\n0\n20\n0\n40\n2\n50\n270\n51\n360\n73\n0\n"
     "72\n1\n10\n2\n20\n0\n11\n0\n21\n0\n97\n0\n"
-    "92\n1\n93\n3\n72\n1\n10\n5\n20\n0\n11\n5\n21\n1\n72\n3\n10\n5\n20\n0\n11\n2\n21\n0\n40\n0.5\n50\n270\n51\n360\n"
+    "92\n1\n93\n3\n72\n1\n10\n5\n20\n0\n11\n5\n21\n1\n72\n3\n10\n5\n20\n0\n11\n2\n21\n0\n40\n0."
+    "5\n50\n270\n51\n360\n"
     "73\n0\n72\n1\n10\n7\n20\n0\n11\n5\n21\n0\n97\n0\n"
-    "92\n3\n72\n1\n73\n1\n93\n3\n10\n10\n20\n0\n42\n0\n10\n10\n20\n2\n42\n-0.41421356237309503\n10\n12\n20\n0\n"
+    "92\n3\n72\n1\n73\n1\n93\n3\n10\n10\n20\n0\n42\n0\n10\n10\n20\n2\n42\n-0."
+    "41421356237309503\n10\n12\n20\n0\n"
     "42\n0\n97\n0\n75\n0\n76\n1\n98\n0\n";
 
 // Every kind, some in a block placed at scale 2 and rotated, and mirrored.
@@ -103,12 +110,14 @@ std::string EveryKind() {
       "0\nCIRCLE\n8\nA\n10\n4\n20\n4\n30\n1\n40\n2\n210\n0\n220\n0\n230\n-1\n"
       "0\nELLIPSE\n8\nA\n10\n0\n20\n0\n30\n0\n11\n3\n21\n1\n31\n0\n40\n0.4\n41\n0.5\n42\n4\n"
       "0\nELLIPSE\n8\nA\n10\n0\n20\n0\n30\n0\n11\n0\n21\n3\n31\n0\n40\n0.5\n41\n0\n42\n6.283185307179586\n"
-      "0\nLWPOLYLINE\n8\nP\n90\n4\n70\n1\n38\n3\n10\n0\n20\n0\n42\n0.5\n10\n4\n20\n0\n10\n4\n20\n3\n42\n-0.3\n"
+      "0\nLWPOLYLINE\n8\nP\n90\n4\n70\n1\n38\n3\n10\n0\n20\n0\n42\n0.5\n10\n4\n20\n0\n10\n4\n20\n3\n42\n-0."
+      "3\n"
       "10\n0\n20\n3\n210\n0\n220\n0\n230\n-1\n"
       "0\nPOLYLINE\n8\nP\n66\n1\n10\n0\n20\n0\n30\n2\n70\n0\n0\nVERTEX\n8\nP\n10\n0\n20\n0\n30\n0\n42\n1\n"
       "0\nVERTEX\n8\nP\n10\n2\n20\n0\n30\n0\n0\nVERTEX\n8\nP\n10\n2\n20\n5\n30\n0\n0\nSEQEND\n8\nP\n"
       "0\nPOLYLINE\n8\nP\n66\n1\n70\n9\n0\nVERTEX\n8\nP\n10\n0\n20\n0\n30\n0\n70\n32\n"
-      "0\nVERTEX\n8\nP\n10\n1\n20\n2\n30\n3\n70\n32\n0\nVERTEX\n8\nP\n10\n4\n20\n0\n30\n1\n70\n32\n0\nSEQEND\n8\nP\n"
+      "0\nVERTEX\n8\nP\n10\n1\n20\n2\n30\n3\n70\n32\n0\nVERTEX\n8\nP\n10\n4\n20\n0\n30\n1\n70\n32\n0\nSEQEND"
+      "\n8\nP\n"
       "0\nPOINT\n8\nA\n10\n7\n20\n8\n30\n9\n"
       "0\nSPLINE\n8\nS\n70\n12\n71\n2\n72\n6\n73\n3\n40\n0\n40\n0\n40\n0\n40\n1\n40\n1\n40\n1\n"
       "10\n1\n20\n0\n30\n0\n41\n1\n10\n1\n20\n1\n30\n0\n41\n0.7071067811865476\n10\n0\n20\n1\n30\n0\n41\n1\n"
@@ -195,11 +204,12 @@ TEST(XlatorDemoRoundTrip, NumbersReadBackAsTheyWere) {
 // as an ELLIPSE, and a polyline holding one segment by segment; the lengths are kept.
 TEST(XlatorDemoRoundTrip, WhatAKindCannotHoldIsWrittenAsWhatItBecame) {
   gyrtest::TempDir dir;
-  const std::string block = Block("B", "0\nCIRCLE\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n"
-                                       "0\nLWPOLYLINE\n8\n0\n90\n3\n70\n0\n10\n0\n20\n0\n42\n1\n10\n2\n20\n0\n"
-                                       "10\n2\n20\n3\n");
-  std::ofstream(dir.file("d.dxf")) << Drawing("0\nINSERT\n8\n0\n2\nB\n10\n0\n20\n0\n30\n0\n41\n3\n42\n1\n43\n1\n",
-                                              block);
+  const std::string block =
+      Block("B", "0\nCIRCLE\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n"
+                 "0\nLWPOLYLINE\n8\n0\n90\n3\n70\n0\n10\n0\n20\n0\n42\n1\n10\n2\n20\n0\n"
+                 "10\n2\n20\n3\n");
+  std::ofstream(dir.file("d.dxf")) << Drawing(
+      "0\nINSERT\n8\n0\n2\nB\n10\n0\n20\n0\n30\n0\n41\n3\n42\n1\n43\n1\n", block);
   const RoundTrip r = TranslateTwice(dir.file("d.dxf"), dir);
   ASSERT_EQ(r.second.status, 0) << r.first.err << r.second.err;
   const JsonLine &first = r.first.lines.at(0), &second = r.second.lines.at(0);

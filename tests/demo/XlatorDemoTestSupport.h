@@ -132,10 +132,11 @@ inline std::string Quoted(const std::string& text) {
 // What the demo, the library and the stand-in read from the environment: unset
 // for every run, so that what a developer exported cannot change a result.
 const char* const kDemoVariables[] = {
-    "XLATOR_DEMO_TOLERANCE", "XLATOR_DEMO_SELECT",       "XLATOR_DEMO_SAVE", "XLATOR_DEMO_MAX_PLACED",
-    "XLATOR_DEMO_MAX_DEPTH", "XLATOR_DEMO_MAX_VERTICES", "XLATOR_DEMO_WRITE_DXF", "GYRMathDebug", "GYRNRVDDisable",
-    "GYRRecordDir",          "GYRSysTraceDir",           "ZRB_QTS_OUT",      "GYRXlatorTraceNOADR",
-    "GYRXlatorTraceNOREF",   "GYRXlatorTraceNOTAG",
+    "XLATOR_DEMO_TOLERANCE",  "XLATOR_DEMO_SELECT",    "XLATOR_DEMO_SAVE",
+    "XLATOR_DEMO_MAX_PLACED", "XLATOR_DEMO_MAX_DEPTH", "XLATOR_DEMO_MAX_VERTICES",
+    "XLATOR_DEMO_WRITE_DXF",  "GYRMathDebug",          "GYRNRVDDisable",
+    "GYRRecordDir",           "GYRSysTraceDir",        "ZRB_QTS_OUT",
+    "GYRXlatorTraceNOADR",    "GYRXlatorTraceNOREF",   "GYRXlatorTraceNOTAG",
 };
 
 // "env -u ... " for the variables above: a command's head that clears them.
