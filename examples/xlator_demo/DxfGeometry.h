@@ -15,13 +15,15 @@
 //
 // Regions are planar faces bounded by loops of p-curves. A HATCH's plane is
 // its object coordinate system at its elevation, placed: its boundary paths
-// keep the file's (x, y) as the p-curves' (u, v). Which paths bound the region
-// follows the hatch's style; a path inside n others is at depth n (taken at a
-// point of its first piece): with the normal style a path at an even depth is
-// an outer loop and the paths directly inside it its inner loops (islands),
-// with the outer style only depths 0 and 1 count, with the ignore style only
-// depth 0. Comparing the paths costs at most 64 point tests per item of the
-// budget XLATOR_DEMO_MAX_VERTICES; more is the input's error (DxfInputError).
+// keep the file's (x, y) as the p-curves' (u, v). The pieces of each path are
+// chained into closed loops (a path may hold several, its edges in any order
+// and direction). Which loops bound the region follows the hatch's style; a
+// loop inside n others is at depth n (taken at a point of its first side):
+// with the normal style a loop at an even depth is an outer loop and the loops
+// directly inside it its inner loops (islands), with the outer style only
+// depths 0 and 1 count, with the ignore style only depth 0. Chaining and
+// nesting cost at most 64 point tests per item of the budget
+// XLATOR_DEMO_MAX_VERTICES; more is the input's error (DxfInputError).
 // A SOLID or TRACE is the quadrilateral of its corners 1, 2, 4, 3, a 3DFACE of
 // 1, 2, 3, 4; repeated corners are left out (a triangle), and a 3DFACE whose
 // corners are not in one plane within the tolerance is two triangles, 1 2 3

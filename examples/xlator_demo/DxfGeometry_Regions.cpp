@@ -11,8 +11,6 @@
 namespace xlator_demo::geometry {
 namespace {
 
-double Size(const std::vector<Vec3>& points);
-
 // Points taken on a curved piece of a loop when paths are compared.
 constexpr int kCurveSamples = 16;
 // Point tests the comparison of a hatch's paths may take per item of the vertices budget.
@@ -22,10 +20,31 @@ GYRSurParam ToUV(Vec3 p) {
   return GYRSurParam(p.x, p.y);
 }
 
-// A p-curve of a boundary, run forward (1) or backwards (-1).
+// The normal of a polygon by Newell's rule (not unit; zero for a polygon without area).
+Vec3 Newell(const std::vector<Vec3>& points) {
+  Vec3 n;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const Vec3 a = points[i], b = points[(i + 1) % points.size()];
+    n = n + Vec3{(a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x), (a.x - b.x) * (a.y + b.y)};
+  }
+  return n;
+}
+
+double Size(const std::vector<Vec3>& points) {
+  Vec3 low = points[0], high = points[0];
+  for (const Vec3& p : points) {
+    low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+    high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+  }
+  return std::max(1.0, Norm(high - low));
+}
+
+// A p-curve of a boundary, run forward (1) or backwards (-1), and where it
+// starts and ends so run (filled by FindEnds).
 struct Piece {
   GYRPCurve* pcurve;
   int orientation;
+  Vec3 start, end;
 };
 
 // The pieces of one boundary path, their p-curves made on the hatch's plane;
@@ -109,7 +128,7 @@ private:
     GYRPCurve* pcurve =
         Guarded(make, [this](const std::string& text) { NoteRefusal(_out, "segment", text); });
     _out.curves.push_back(pcurve);
-    if (pcurve) _pieces.push_back({pcurve, orientation});
+    if (pcurve) _pieces.push_back({pcurve, orientation, {}, {}});
   }
   void Line(Vec3 a, Vec3 b) {
     if (a.x == b.x && a.y == b.y) return;
@@ -164,13 +183,26 @@ private:
   long _tests = 0;
 };
 
-Vec3 EndOf(const Piece& piece, bool start) {
-  GYRPCurve* pcurve = piece.pcurve;
-  const bool low = start == (piece.orientation > 0);
+Vec3 At(GYRPCurve* pcurve, double t) {
   GYRSurParam uv;
-  pcurve->Eval(GYRCrvParam(low ? pcurve->GetLowParam() : pcurve->GetHighParam()),
-               GYRCrvEvalCommand::EvalPoint, &uv);
+  pcurve->Eval(GYRCrvParam(t), GYRCrvEvalCommand::EvalPoint, &uv);
   return {uv.GetParamU(), uv.GetParamV(), 0};
+}
+
+// Fills the ends of every piece; gives the size loops close within, as the
+// modeler takes it: the larger of 1 and the diagonal of the box around them.
+double FindEnds(std::vector<std::vector<Piece>>& paths) {
+  std::vector<Vec3> ends;
+  for (std::vector<Piece>& pieces : paths)
+    for (Piece& piece : pieces) {
+      const Vec3 low = At(piece.pcurve, piece.pcurve->GetLowParam());
+      const Vec3 high = At(piece.pcurve, piece.pcurve->GetHighParam());
+      piece.start = piece.orientation > 0 ? low : high;
+      piece.end = piece.orientation > 0 ? high : low;
+      ends.push_back(low);
+      ends.push_back(high);
+    }
+  return ends.empty() ? 1.0 : Size(ends);
 }
 
 // The closed loops of a path's pieces: each piece joins the loop where it
@@ -180,11 +212,6 @@ Vec3 EndOf(const Piece& piece, bool start) {
 // piece starts another. A loop that no piece closes is left open for the
 // modeler to refuse.
 std::vector<GYRFaceLoop> Chain(const std::vector<Piece>& pieces, double tolerance, Tests& tests) {
-  std::vector<Vec3> starts, ends;
-  for (const Piece& piece : pieces) {
-    starts.push_back(EndOf(piece, true));
-    ends.push_back(EndOf(piece, false));
-  }
   const auto near = [tolerance](Vec3 a, Vec3 b) { return Norm(a - b) <= tolerance; };
   std::vector<bool> used(pieces.size(), false);
   std::vector<GYRFaceLoop> loops;
@@ -193,8 +220,8 @@ std::vector<GYRFaceLoop> Chain(const std::vector<Piece>& pieces, double toleranc
     used[first] = true;
     GYRFaceLoop loop;
     loop.Append(pieces[first].pcurve, pieces[first].orientation);
-    const Vec3 start = starts[first];
-    Vec3 end = ends[first];
+    const Vec3 start = pieces[first].start;
+    Vec3 end = pieces[first].end;
     std::size_t from = first + 1;
     while (!near(end, start)) {
       std::size_t found = pieces.size();
@@ -203,15 +230,15 @@ std::vector<GYRFaceLoop> Chain(const std::vector<Piece>& pieces, double toleranc
         const std::size_t i = k % pieces.size();
         if (used[i]) continue;
         tests.Take(1);
-        if (near(starts[i], end) || near(ends[i], end)) {
+        if (near(pieces[i].start, end) || near(pieces[i].end, end)) {
           found = i;
-          forward = near(starts[i], end);
+          forward = near(pieces[i].start, end);
         }
       }
       if (found == pieces.size()) break;
       used[found] = true;
       loop.Append(pieces[found].pcurve, forward ? pieces[found].orientation : -pieces[found].orientation);
-      end = forward ? ends[found] : starts[found];
+      end = forward ? pieces[found].end : pieces[found].start;
       from = found + 1;
     }
     loops.push_back(loop);
@@ -237,9 +264,7 @@ Outline Sample(const GYRFaceLoop& loop) {
     for (int i = 0; i < n; ++i) {
       const double s = static_cast<double>(i) / n;
       const double t = loop.GetOrientation(k) > 0 ? low + s * (high - low) : high - s * (high - low);
-      GYRSurParam uv;
-      pcurve->Eval(GYRCrvParam(t), GYRCrvEvalCommand::EvalPoint, &uv);
-      o.points.push_back({uv.GetParamU(), uv.GetParamV(), 0});
+      o.points.push_back(At(pcurve, t));
     }
   }
   if (o.points.empty()) return o;
@@ -256,18 +281,6 @@ Outline Sample(const GYRFaceLoop& loop) {
   o.area = std::fabs(o.area);
   o.probe = o.points.size() > 1 ? 0.5 * (o.points[0] + o.points[1]) : o.points[0];
   return o;
-}
-
-// The size loops close within, as the modeler takes it: the larger of 1 and
-// the diagonal of the box around the ends of the pieces.
-double BoundarySize(const std::vector<std::vector<Piece>>& paths) {
-  std::vector<Vec3> ends;
-  for (const std::vector<Piece>& pieces : paths)
-    for (const Piece& piece : pieces) {
-      ends.push_back(EndOf(piece, true));
-      ends.push_back(EndOf(piece, false));
-    }
-  return ends.empty() ? 1.0 : Size(ends);
 }
 
 // The even-odd rule on the outline's polygon.
@@ -307,6 +320,28 @@ void Nest(const std::vector<Outline>& outlines, Tests& tests, std::vector<int>& 
   }
 }
 
+using Region = std::pair<GYRFaceLoop, std::vector<GYRFaceLoop>>; // an outer loop and its inner loops
+
+// The regions the style makes of the nested loops: a loop at an even depth
+// (the normal style), or at depth 0 (the others), with the loops just inside
+// it as inner loops (those at depth 1 only, with the outer style; none with the ignore style).
+std::vector<Region> Regions(const std::vector<GYRFaceLoop>& loops, const std::vector<int>& parent,
+                            const std::vector<int>& depth, DxfHatchStyle style) {
+  std::vector<std::vector<std::size_t>> inside(loops.size());
+  for (std::size_t k = 0; k < loops.size(); ++k)
+    if (parent[k] >= 0) inside[static_cast<std::size_t>(parent[k])].push_back(k);
+  std::vector<Region> regions;
+  for (std::size_t j = 0; j < loops.size(); ++j) {
+    if (depth[j] % 2 != 0 || (style != DxfHatchStyle::Normal && depth[j] > 0)) continue;
+    std::vector<GYRFaceLoop> inner;
+    if (style != DxfHatchStyle::Ignore)
+      for (std::size_t k : inside[j])
+        inner.push_back(loops[k]);
+    regions.push_back({loops[j], std::move(inner)});
+  }
+  return regions;
+}
+
 // A refused face or p-curve refuses its entity: the faces made are removed.
 void DropFaces(GYRGeoFactory& factory, DxfModelerGeometry& out) {
   for (GYRFace* made : out.faces)
@@ -316,8 +351,7 @@ void DropFaces(GYRGeoFactory& factory, DxfModelerGeometry& out) {
 
 // Makes the faces from the loops (outer loop, inner loops); none when one is refused.
 void MakeFaces(GYRGeoFactory& factory, const GYRTopData& topData, GYRPlane* plane,
-               const std::vector<std::pair<GYRFaceLoop, std::vector<GYRFaceLoop>>>& regions,
-               DxfModelerGeometry& out) {
+               const std::vector<Region>& regions, DxfModelerGeometry& out) {
   for (const auto& [outer, inner] : regions) {
     GYRFace* face = Guarded(
         [&] {
@@ -338,25 +372,6 @@ GYRPlane* MakePlane(GYRGeoFactory& factory, Vec3 origin, Vec3 u, Vec3 v, DxfMode
                             [&](const std::string& text) { NoteRefusal(out, "face", text); });
   if (plane) out.planes.push_back(plane);
   return plane;
-}
-
-// The normal of a polygon by Newell's rule (not unit; zero for a polygon without area).
-Vec3 Newell(const std::vector<Vec3>& points) {
-  Vec3 n;
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    const Vec3 a = points[i], b = points[(i + 1) % points.size()];
-    n = n + Vec3{(a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x), (a.x - b.x) * (a.y + b.y)};
-  }
-  return n;
-}
-
-double Size(const std::vector<Vec3>& points) {
-  Vec3 low = points[0], high = points[0];
-  for (const Vec3& p : points) {
-    low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
-    high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
-  }
-  return std::max(1.0, Norm(high - low));
 }
 
 // True when the corners lie in one plane within the tolerance of the face's size.
@@ -429,13 +444,12 @@ void MakeHatch(GYRGeoFactory& factory, const GYRTopData& topData, const DemoBudg
   for (const DxfBoundaryPath& path : hatch.paths)
     paths.push_back(maker.Make(path));
   if (std::find(out.curves.begin(), out.curves.end(), nullptr) != out.curves.end()) return;
-  std::vector<std::pair<GYRFaceLoop, std::vector<GYRFaceLoop>>> regions;
   Tests tests(entity, budgets);
   std::vector<GYRFaceLoop> loops;
   std::vector<Outline> outlines;
   const bool sorted = Guarded(
       [&] {
-        const double tolerance = topData.GetRelativeTolerance() * BoundarySize(paths);
+        const double tolerance = topData.GetRelativeTolerance() * FindEnds(paths);
         for (const std::vector<Piece>& pieces : paths)
           for (GYRFaceLoop& loop : Chain(pieces, tolerance, tests))
             loops.push_back(std::move(loop));
@@ -446,21 +460,13 @@ void MakeHatch(GYRGeoFactory& factory, const GYRTopData& topData, const DemoBudg
       [&](const std::string& text) { NoteRefusal(out, "face", text); });
   if (!sorted) return;
   if (loops.empty()) {
-    regions.push_back({GYRFaceLoop(), {}}); // the modeler says why a hatch without a piece has no face
-    MakeFaces(factory, topData, plane, regions, out);
+    // The modeler says why a hatch without a piece has no face.
+    MakeFaces(factory, topData, plane, {{GYRFaceLoop(), {}}}, out);
     return;
   }
   std::vector<int> parent, depth;
   Nest(outlines, tests, parent, depth);
-  const int deepest = hatch.style == DxfHatchStyle::Ignore ? 0 : hatch.style == DxfHatchStyle::Outer ? 1 : -1;
-  for (std::size_t j = 0; j < loops.size(); ++j) {
-    if (depth[j] % 2 != 0 || (deepest >= 0 && depth[j] > 0)) continue;
-    std::vector<GYRFaceLoop> inner;
-    for (std::size_t k = 0; k < loops.size(); ++k)
-      if (parent[k] == static_cast<int>(j) && (deepest < 0 || depth[k] <= deepest)) inner.push_back(loops[k]);
-    regions.push_back({loops[j], std::move(inner)});
-  }
-  MakeFaces(factory, topData, plane, regions, out);
+  MakeFaces(factory, topData, plane, Regions(loops, parent, depth, hatch.style), out);
 }
 
 void MakeFace(GYRGeoFactory& factory, const GYRTopData& topData, const DxfFace& face, const DxfTransform& t,
