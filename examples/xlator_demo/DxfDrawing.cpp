@@ -218,6 +218,7 @@ private:
   void TakeHatch(long line, int code, std::string_view value);
   void TakePath(DxfBoundaryPath& path, long line, int code, std::string_view value);
   void TakeEdge(DxfBoundaryPath& path, long line, int code, std::string_view value);
+  struct EdgeFields;
   void TakeFace(int code, std::string_view value);
   void Emit(EntityRecord& record);
 
@@ -510,6 +511,76 @@ void Reader::TakePath(DxfBoundaryPath& path, long line, int code, std::string_vi
   }
 }
 
+// The value of a group put where it belongs in the edge being read.
+struct Reader::EdgeFields {
+  Reader& reader;
+  long line;
+  int code;
+  std::string_view value;
+  double Real() const { return RealOf(value); }
+  int Axis() const { return code / 10 - 1; }
+
+  void operator()(DxfEdgeLine& l) const {
+    if (code % 10 <= 1) SetAxis(code % 10 == 0 ? l.start : l.end, Axis(), Real());
+  }
+  // Arcs and elliptic arcs: the angles, their precision, the direction.
+  template <class Arc>
+  void Angles(Arc& a) const {
+    if (code == 50 || code == 51) {
+      (code == 50 ? a.startDeg : a.endDeg) = Real();
+      a.precisionDeg += HalfUnit(value);
+    }
+    if (code == 73) a.ccw = IntegerOf(value) != 0;
+  }
+  void operator()(DxfEdgeArc& a) const {
+    if (code == 10 || code == 20) SetAxis(a.centre, Axis(), Real());
+    if (code == 40) a.radius = Real();
+    Angles(a);
+  }
+  void operator()(DxfEdgeEllipse& e) const {
+    if (code == 10 || code == 20) SetAxis(e.centre, Axis(), Real());
+    if (code == 11 || code == 21) SetAxis(e.majorAxis, Axis(), Real());
+    if (code == 40) e.ratio = Real();
+    Angles(e);
+  }
+  void operator()(DxfSplineData& s) const {
+    switch (code) {
+    case 94:
+      s.degree = static_cast<int>(IntegerOf(value));
+      return;
+    case 74:
+      s.periodic = IntegerOf(value) != 0;
+      return;
+    case 40:
+      reader.Item(line, "knot");
+      s.knots.push_back(Real());
+      return;
+    case 42:
+      reader.Item(line, "weight");
+      s.weights.push_back(Real());
+      return;
+    case 10:
+    case 20:
+      reader.Coordinate(s.controlPoints, Axis(), value, line, "control point");
+      return;
+    case 11:
+    case 21:
+      reader.Coordinate(s.fitPoints, Axis(), value, line, "fit point");
+      return;
+    case 12:
+    case 22:
+      SetAxis(s.startTangent, Axis(), Real());
+      return;
+    case 13:
+    case 23:
+      SetAxis(s.endTangent, Axis(), Real());
+      return;
+    default:
+      return; // 73 (rational): the weights given say it
+    }
+  }
+};
+
 // An edge path: each group 72 starts an edge of its type; the groups after it fill that edge.
 void Reader::TakeEdge(DxfBoundaryPath& path, long line, int code, std::string_view value) {
   if (code == 72) {
@@ -525,69 +596,7 @@ void Reader::TakeEdge(DxfBoundaryPath& path, long line, int code, std::string_vi
   static const int kEdgeCodes[] = {10, 20, 11, 21, 12, 22, 13, 23, 40, 42, 50, 51, 73, 74, 94};
   if (std::find(std::begin(kEdgeCodes), std::end(kEdgeCodes), code) == std::end(kEdgeCodes)) return;
   if (path.edges.empty()) Before(line, code, "edge");
-  DxfEdge& edge = path.edges.back();
-  const double real = code >= 70 && code < 100 ? 0.0 : RealOf(value);
-  const int axis = code / 10 - 1;
-  if (auto* l = std::get_if<DxfEdgeLine>(&edge)) {
-    if (code <= 21 && code % 10 <= 1) SetAxis(code % 10 == 0 ? l->start : l->end, axis, real);
-    return;
-  }
-  if (auto* a = std::get_if<DxfEdgeArc>(&edge)) {
-    if (code == 10 || code == 20) SetAxis(a->centre, axis, real);
-    if (code == 40) a->radius = real;
-    if (code == 50 || code == 51) {
-      (code == 50 ? a->startDeg : a->endDeg) = real;
-      a->precisionDeg += HalfUnit(value);
-    }
-    if (code == 73) a->ccw = IntegerOf(value) != 0;
-    return;
-  }
-  if (auto* e = std::get_if<DxfEdgeEllipse>(&edge)) {
-    if (code == 10 || code == 20) SetAxis(e->centre, axis, real);
-    if (code == 11 || code == 21) SetAxis(e->majorAxis, axis, real);
-    if (code == 40) e->ratio = real;
-    if (code == 50 || code == 51) {
-      (code == 50 ? e->startDeg : e->endDeg) = real;
-      e->precisionDeg += HalfUnit(value);
-    }
-    if (code == 73) e->ccw = IntegerOf(value) != 0;
-    return;
-  }
-  DxfSplineData& s = std::get<DxfSplineData>(edge);
-  switch (code) {
-  case 94:
-    s.degree = static_cast<int>(IntegerOf(value));
-    return;
-  case 74:
-    s.periodic = IntegerOf(value) != 0;
-    return;
-  case 40:
-    Item(line, "knot");
-    s.knots.push_back(real);
-    return;
-  case 42:
-    Item(line, "weight");
-    s.weights.push_back(real);
-    return;
-  case 10:
-  case 20:
-    Coordinate(s.controlPoints, axis, value, line, "control point");
-    return;
-  case 11:
-  case 21:
-    Coordinate(s.fitPoints, axis, value, line, "fit point");
-    return;
-  case 12:
-  case 22:
-    SetAxis(s.startTangent, axis, real);
-    return;
-  case 13:
-  case 23:
-    SetAxis(s.endTangent, axis, real);
-    return;
-  default:
-    return; // 73 (rational): the weights given say it
-  }
+  std::visit(EdgeFields{*this, line, code, value}, path.edges.back());
 }
 
 void Reader::TakeFace(int code, std::string_view value) {
