@@ -521,7 +521,7 @@ struct Reader::EdgeFields {
   int Axis() const { return code / 10 - 1; }
 
   void operator()(DxfEdgeLine& l) const {
-    if (code % 10 <= 1) SetAxis(code % 10 == 0 ? l.start : l.end, Axis(), Real());
+    if (code <= 21 && code % 10 <= 1) SetAxis(code % 10 == 0 ? l.start : l.end, Axis(), Real());
   }
   // Arcs and elliptic arcs: the angles, their precision, the direction.
   template <class Arc>
