@@ -48,14 +48,18 @@ public:
 enum class RecordKind { Other, Vertex, Arc, Ellipse, LwPolyline, Leader, Spline, Hatch, Solid, Face };
 
 RecordKind KindOf(const std::string& name) {
-  static const std::pair<const char*, RecordKind> kinds[] = {
-      {"VERTEX", RecordKind::Vertex},   {"ARC", RecordKind::Arc},
-      {"ELLIPSE", RecordKind::Ellipse}, {"LWPOLYLINE", RecordKind::LwPolyline},
-      {"SPLINE", RecordKind::Spline},   {"LEADER", RecordKind::Leader},
-      {"HATCH", RecordKind::Hatch},     {"SOLID", RecordKind::Solid},
-      {"TRACE", RecordKind::Solid},     {"3DFACE", RecordKind::Face}};
-  for (const auto& [text, kind] : kinds)
-    if (name == text) return kind;
+  struct Named {
+    std::string_view name;
+    RecordKind kind;
+  };
+  static constexpr Named kKinds[] = {{"VERTEX", RecordKind::Vertex},   {"ARC", RecordKind::Arc},
+                                     {"ELLIPSE", RecordKind::Ellipse}, {"LWPOLYLINE", RecordKind::LwPolyline},
+                                     {"SPLINE", RecordKind::Spline},   {"LEADER", RecordKind::Leader},
+                                     {"HATCH", RecordKind::Hatch},     {"SOLID", RecordKind::Solid},
+                                     {"TRACE", RecordKind::Solid},     {"3DFACE", RecordKind::Face}};
+  // Most names differ in length: the bytes are compared only when it agrees.
+  for (const Named& k : kKinds)
+    if (name.size() == k.name.size() && std::string_view(name) == k.name) return k.kind;
   return RecordKind::Other;
 }
 
