@@ -45,7 +45,9 @@ void Trace(GYRXlatorTrace& trace, const std::string& text) {
 }
 
 void CheckAccounts(const DemoSummary& s) {
-  for (const auto& [kind, read] : s.read) {
+  for (const auto& entry : s.read) {
+    const std::string& kind = entry.first; // a lambda takes no structured binding before C++20
+    const long read = entry.second;
     auto count = [&](const std::map<std::string, long>& m) {
       auto found = m.find(kind);
       return found == m.end() ? 0L : found->second;

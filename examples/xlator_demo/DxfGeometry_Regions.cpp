@@ -352,7 +352,9 @@ void DropFaces(GYRGeoFactory& factory, DxfModelerGeometry& out) {
 // Makes the faces from the loops (outer loop, inner loops); none when one is refused.
 void MakeFaces(GYRGeoFactory& factory, const GYRTopData& topData, GYRPlane* plane,
                const std::vector<Region>& regions, DxfModelerGeometry& out) {
-  for (const auto& [outer, inner] : regions) {
+  for (const Region& region : regions) {
+    const GYRFaceLoop& outer = region.first;
+    const std::vector<GYRFaceLoop>& inner = region.second;
     GYRFace* face = Guarded(
         [&] {
           return factory.CreatePlanarFace(plane, outer, static_cast<int>(inner.size()), inner.data(),
@@ -411,6 +413,7 @@ void PolygonFace(GYRGeoFactory& factory, const GYRTopData& topData, const std::v
   GYRPlane* plane = MakePlane(factory, origin, u, v, out);
   if (!plane) return;
   std::vector<GYRSurParam> uv;
+  uv.reserve(corners.size());
   for (const Vec3& p : corners)
     uv.emplace_back(Dot(p - origin, u), Dot(p - origin, v));
   GYRFaceLoop loop;

@@ -363,8 +363,8 @@ TEST(XlatorDemoKinds, ABoundaryThatDoesNotCloseIsRefusedAndItsCurvesKept) {
                 "closed"),
       std::string::npos);
   const std::string refused = gyrtest::ReadFile(dir.file("xlator_demo_d_refused_1.txt"));
-  EXPECT_EQ(refused.rfind("HATCH handle k161 layer H: 3 segments\n  segment [1] GYRPLine(T2) L : 4.000000", 0),
-            0u)
+  EXPECT_EQ(
+      refused.rfind("HATCH handle k161 layer H: 3 segments\n  segment [1] GYRPLine(T2) L : 4.000000", 0), 0u)
       << refused;
   EXPECT_TRUE(std::filesystem::is_regular_file(dir.file("xlator_demo_d_refused.NRVD")));
 }
