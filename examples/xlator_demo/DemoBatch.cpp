@@ -178,9 +178,10 @@ int TranslateAll(const std::vector<DemoInput>& inputs, const DemoOptions& option
     summary.input = input.display;
     status = std::max(status, result.status);
     if (setup.progress)
-      std::fprintf(stderr, "\r[%zu/%zu] %s\033[K", i + 1, inputs.size(), input.display.c_str());
+      std::fprintf(stderr, "\r[%zu/%zu] %s\033[K", i + 1, inputs.size(), Printable(input.display).c_str());
     if (!summary.error.empty())
-      std::fprintf(stderr, "%sxlator_demo: %s\n", setup.progress ? "\n" : "", summary.error.c_str());
+      std::fprintf(stderr, "%sxlator_demo: %s\n", setup.progress ? "\n" : "",
+                   Printable(summary.error).c_str());
     total.Add(summary);
     files.insert(files.end(), summary.files.begin(), summary.files.end());
     if (setup.report) setup.report->Add(summary, svg);

@@ -155,15 +155,22 @@ void WriteJson(std::ostream& out, const DemoSummary& s) {
   out << "]}\n";
 }
 
+std::string Printable(std::string_view text) {
+  std::string shown(text);
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  return shown;
+}
+
 void WriteLine(std::ostream& out, const DemoSummary& s) {
   long counts[4] = {0, 0, 0, 0};
   const std::map<std::string, long>* maps[4] = {&s.read, &s.translated, &s.refused, &s.skipped};
   for (int m = 0; m < 4; ++m)
     for (const auto& entry : *maps[m])
       counts[m] += entry.second;
-  out << s.input << ": read " << counts[0] << ", translated " << counts[1] << ", refused " << counts[2]
-      << ", skipped " << counts[3] << ", bodies " << s.bodies;
-  if (!s.error.empty()) out << ", error: " << s.error;
+  out << Printable(s.input) << ": read " << counts[0] << ", translated " << counts[1] << ", refused "
+      << counts[2] << ", skipped " << counts[3] << ", bodies " << s.bodies;
+  if (!s.error.empty()) out << ", error: " << Printable(s.error);
   out << '\n';
 }
 
@@ -182,8 +189,8 @@ void WriteTable(std::ostream& out, const DemoSummary& s) {
     for (int i = 0; i < 4; ++i)
       totals[i] += counts[i];
     const std::string length = Measure(s.length, kind), area = Measure(s.area, kind);
-    std::snprintf(line, sizeof line, "%-12s %8ld %10ld %8ld %8ld %16s %16s\n", kind.c_str(), counts[0],
-                  counts[1], counts[2], counts[3], length.c_str(), area.c_str());
+    std::snprintf(line, sizeof line, "%-12s %8ld %10ld %8ld %8ld %16s %16s\n", Printable(kind).c_str(),
+                  counts[0], counts[1], counts[2], counts[3], length.c_str(), area.c_str());
     out << line;
   }
   std::snprintf(line, sizeof line, "%-12s %8ld %10ld %8ld %8ld\n", "total", totals[0], totals[1], totals[2],

@@ -4,6 +4,7 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace xlator_demo {
@@ -29,6 +30,10 @@ std::size_t Utf8Sequence(const std::string& text, std::size_t i);
 // length, area, bodies, error (when there is one), files. The time is left out, so
 // that the lines of two runs differ only where the translation does.
 void WriteJson(std::ostream& out, const DemoSummary& summary);
+// A text from outside (a file name, a kind, an error quoting a file) as shown
+// to a person: each control byte (below 0x20, and 0x7f) as '?', so that no
+// file can move a terminal's cursor, retitle it or hide a line.
+std::string Printable(std::string_view text);
 // One line of totals: "<input>: read R, translated T, refused F, skipped S, bodies B[, error: E]".
 void WriteLine(std::ostream& out, const DemoSummary& summary);
 // The table of counts, lengths, areas, bodies and time per kind.

@@ -35,7 +35,7 @@ namespace {
 constexpr int kUsageError = 64;
 
 int Fail(int status, const std::string& message) {
-  std::fprintf(stderr, "xlator_demo: %s\n", message.c_str());
+  std::fprintf(stderr, "xlator_demo: %s\n", Printable(message).c_str());
   return status;
 }
 
@@ -91,7 +91,7 @@ void WriteTotals(const std::vector<DemoInput>& inputs, const DemoSummary& total,
   WriteTable(std::cout, total);
   std::printf("\nfiles written:\n");
   for (const std::string& f : files)
-    std::printf("  %s\n", f.c_str());
+    std::printf("  %s\n", Printable(f).c_str());
 }
 
 } // namespace

@@ -275,3 +275,33 @@ TEST(XlatorDemoHostile, RunningOutOfMemoryIsTheInputsError) {
 }
 
 } // namespace
+
+namespace {
+
+// A file's name, its kinds and the values its errors quote reach a person's
+// terminal with every control byte as '?': no file moves the cursor, retitles
+// the terminal or hides a line. The JSON keeps them exactly, escaped.
+TEST(XlatorDemoHostile, NoControlByteOfAFileReachesTheTerminal) {
+  gyrtest::TempDir dir;
+  const std::string name = dir.file("a\x1b]0;x\x07\x1b[2J.dxf");
+  std::ofstream(name) << Dxf("0\nLINE\n8\n0\n10\n\x1b[31m\n");
+  std::ofstream(dir.file("kinds.dxf")) << Dxf("0\n\x1b[2K\x01X\n8\n0\n" + std::string(kLine));
+  const std::string inputs = Quoted(name) + " " + Quoted(dir.file("kinds.dxf"));
+  const DemoRun run = RunDemo(inputs, dir.str(), "", false);
+  EXPECT_EQ(run.status, 1) << run.out << run.err;
+  for (const std::string* text : {&run.out, &run.err}) {
+    for (char c : *text)
+      EXPECT_TRUE(c == '\n' || (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f))
+          << static_cast<int>(c) << " in\n"
+          << *text;
+  }
+  EXPECT_NE(run.err.find("a?]0;x??[2J.dxf: line 10: \"?[31m\" is not a number (group code 10)"),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.out.find("?[2K?X "), std::string::npos) << run.out;
+  const DemoRun json = RunDemo(inputs, dir.str());
+  ASSERT_EQ(json.lines.size(), 2u) << json.out;
+  EXPECT_EQ(json.lines[0].strings.at("input"), name);
+}
+
+} // namespace
