@@ -144,9 +144,13 @@ public:
       Start(line, std::string(value));
       return;
     }
+    const bool sectionName = _sectionName;
     Take(line, code, value);
     if (_pending && ReadAlone(_pending->kind)) return;
-    Feed();
+    // dxflib is given only what it reads for the demo: the entities, the
+    // blocks and the layers (the other tables, the header, the classes and the
+    // objects are checked above and go no further), section names and comments.
+    if (_fed || sectionName || code == 999) Feed();
   }
 
   bool Done() const { return _done; }
@@ -234,6 +238,7 @@ private:
   PairBuffer _pairBuffer;
   std::istream _pairStream{&_pairBuffer};
   bool _started = false, _done = false;
+  bool _fed = false; // the record being read goes to dxflib
   std::string _section;
   bool _sectionName = false;  // the next group 2 names the section
   DxfBlock* _block = nullptr; // the block whose entities are being read
@@ -253,6 +258,7 @@ void Reader::Start(long line, const std::string& name) {
 }
 
 void Reader::Begin(long line, const std::string& name) {
+  _fed = _section == "ENTITIES" || _section == "BLOCKS" || (_section == "TABLES" && name == "LAYER");
   if (_polyline && name != "VERTEX") {
     if (name != "SEQEND")
       throw DxfInputError(At(line) + "POLYLINE of line " + std::to_string(_polyline->entity.line) +
