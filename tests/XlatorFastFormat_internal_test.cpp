@@ -228,7 +228,7 @@ TEST(XlatorFastVsnprintf, StepsAsideForFloatsUnderAnotherDecimalPoint) {
 // printf reads its format byte by byte whatever the character set: bytes that
 // are not UTF-8 in a UTF-8 locale come out as they are, in the literal text and in %s.
 TEST(XlatorFastVsnprintf, CopiesBytesThatAreNotUtf8UnderAUtf8Locale) {
-  const gyrtest::ThreadLocale utf8(LC_ALL_MASK, {"C.UTF-8"});
+  const gyrtest::ThreadLocale utf8(gyrtest::ThreadLocale::kAll, {"C.UTF-8"});
   if (!utf8.Installed()) GTEST_SKIP() << "no C.UTF-8 locale";
   ExpectSameAsPrintf("\xe9%d\xc3(%s)\xff%%", 5, "\xc3");
   ExpectSameAsPrintf("%.1s|%3s|", "\xc3\xa9", "\xe2\x82\xac");

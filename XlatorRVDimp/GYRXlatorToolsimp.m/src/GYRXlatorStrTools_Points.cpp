@@ -3,10 +3,9 @@
 
 #include <atomic>
 #include <charconv>
+#include <clocale>
 #include <cmath>
 #include <cstring>
-
-#include <langinfo.h>
 
 #include "GYRCrvLimits.h"
 #include "GYRCrvParam.h"
@@ -35,7 +34,7 @@ GYRUnicodeString BuildDefaultPoint3DFmt() {
 // printf's "%.3f" in the current locale uses this decimal point; the fast path
 // writes '.', so it only stands in for printf when the two agree.
 bool DecimalPointIsDot() {
-  const char* radix = nl_langinfo(RADIXCHAR);
+  const char* radix = std::localeconv()->decimal_point;
   return radix && radix[0] == '.' && radix[1] == 0;
 }
 
