@@ -313,8 +313,8 @@ TEST(XlatorTraceFile, PathLimitCountsCharacters) {
 // made is the one whose name is that text, read back from the folder.
 TEST(XlatorTraceFile, NamesAreUtf8) {
   gyrtest::TempDir base;
-  const std::string folder = base.file("d\xc3\xa9j\xc3\xa0");  // déjà
-  const std::string name = "\xc3\xbc\xe2\x82\xac.txt"; // ü€.txt
+  const std::string folder = base.file("d\xc3\xa9j\xc3\xa0"); // déjà
+  const std::string name = "\xc3\xbc\xe2\x82\xac.txt";        // ü€.txt
   std::filesystem::create_directory(std::filesystem::u8path(folder));
   gyrtest::ScopedEnv traceDir("GYRTraceDir", folder.c_str());
   {

@@ -42,7 +42,8 @@ std::optional<std::string> GetEnv(const char* name) {
 void SetEnv(const char* name, const char* value) {
   std::wstring wideName, wideValue;
   if (!GYRWideFromUtf8(name, wideName)) throw std::runtime_error(std::string("not UTF-8: ") + name);
-  if (value && !GYRWideFromUtf8(value, wideValue)) throw std::runtime_error(std::string("not UTF-8: ") + value);
+  if (value && !GYRWideFromUtf8(value, wideValue))
+    throw std::runtime_error(std::string("not UTF-8: ") + value);
   _wputenv_s(wideName.c_str(), wideValue.c_str());
   SetEnvironmentVariableW(wideName.c_str(), value ? wideValue.c_str() : nullptr);
 }

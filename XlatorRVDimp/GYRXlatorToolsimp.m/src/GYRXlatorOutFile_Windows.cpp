@@ -47,8 +47,8 @@ std::intptr_t XlatorFileOpen(const char* path) {
   // The path is UTF-8, like every text of the platform (not the ANSI code page).
   const std::filesystem::path name = GYRFilePath(path);
   if (name.empty()) return kXlatorNoFile;
-  const HANDLE handle =
-      CreateFileW(name.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE handle = CreateFileW(name.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return kXlatorNoFile;
   WindowsFile* file = new (std::nothrow) WindowsFile{handle};
   if (!file) {

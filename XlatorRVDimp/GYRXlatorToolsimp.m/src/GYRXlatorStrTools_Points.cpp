@@ -3,9 +3,14 @@
 
 #include <atomic>
 #include <charconv>
-#include <clocale>
 #include <cmath>
 #include <cstring>
+
+#if defined(_WIN32)
+#include <clocale>
+#else
+#include <langinfo.h>
+#endif
 
 #include "GYRCrvLimits.h"
 #include "GYRCrvParam.h"
@@ -32,9 +37,16 @@ GYRUnicodeString BuildDefaultPoint3DFmt() {
 }
 
 // printf's "%.3f" in the current locale uses this decimal point; the fast path
-// writes '.', so it only stands in for printf when the two agree.
+// writes '.', so it only stands in for printf when the two agree. On POSIX
+// systems the calling thread's locale (uselocale) answers, without the result
+// that localeconv shares between threads there (and three times as fast);
+// Windows' localeconv answers for the thread's own locale already.
 bool DecimalPointIsDot() {
+#if defined(_WIN32)
   const char* radix = std::localeconv()->decimal_point;
+#else
+  const char* radix = nl_langinfo(RADIXCHAR);
+#endif
   return radix && radix[0] == '.' && radix[1] == 0;
 }
 
