@@ -19,7 +19,6 @@
 #include <unistd.h>
 #if defined(_WIN32)
 #include <io.h>
-#include <windows.h>
 #endif
 
 #include "GYRFilePath.h"
@@ -62,7 +61,8 @@ void PutNumber(std::string& out, double value) {
 // The path names something other than a regular file (a link is not followed).
 bool IsOtherThanARegularFile(const std::string& path) {
   std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::symlink_status(GYRFilePath(path.c_str()), error);
+  const std::filesystem::file_status status =
+      std::filesystem::symlink_status(GYRFilePath(path.c_str()), error);
   return !error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
 }
 
@@ -76,24 +76,24 @@ void RemoveFile(const std::string& path) {
 int OpenForWriting(const std::string& path, bool exclusive) {
   const std::filesystem::path name = GYRFilePath(path.c_str());
   if (name.empty()) return -1;
-  return _wopen(name.c_str(), _O_WRONLY | _O_CREAT | (exclusive ? _O_EXCL : _O_TRUNC) | _O_BINARY | _O_NOINHERIT,
+  return _wopen(name.c_str(),
+                _O_WRONLY | _O_CREAT | (exclusive ? _O_EXCL : _O_TRUNC) | _O_BINARY | _O_NOINHERIT,
                 _S_IREAD | _S_IWRITE);
 }
 
-// Windows' rename keeps a file that is there already; this one takes its place.
-bool PutInPlaceOf(const std::string& from, const std::string& to) {
-  return MoveFileExW(GYRFilePath(from.c_str()).c_str(), GYRFilePath(to.c_str()).c_str(),
-                     MOVEFILE_REPLACE_EXISTING) != 0;
-}
 #else
 int OpenForWriting(const std::string& path, bool exclusive) {
   return ::open(path.c_str(), O_WRONLY | O_CREAT | (exclusive ? O_EXCL : O_TRUNC) | O_CLOEXEC, 0666);
 }
-
-bool PutInPlaceOf(const std::string& from, const std::string& to) {
-  return ::rename(from.c_str(), to.c_str()) == 0;
-}
 #endif
+
+// Takes the place of a file that is there already, on Windows too (where the C
+// runtime's rename keeps it).
+bool PutInPlaceOf(const std::string& from, const std::string& to) {
+  std::error_code error;
+  std::filesystem::rename(GYRFilePath(from.c_str()), GYRFilePath(to.c_str()), error);
+  return !error;
+}
 
 // The native file, written as it is built through one fixed buffer, so a save
 // holds no more of it in memory than that buffer. It is written under a

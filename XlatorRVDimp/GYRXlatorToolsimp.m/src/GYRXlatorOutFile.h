@@ -6,9 +6,10 @@
 // while no channel holds the file empties it. Each print is one write of the
 // whole text.
 //
-// The operating system is reached only through the XlatorFile* functions below,
-// defined for each system in a source of its own: GYRXlatorOutFile_Posix.cpp,
-// GYRXlatorOutFile_Windows.cpp (the build takes one). A path is a UTF-8 text,
+// The operating system is reached only through the XlatorFile* functions below
+// and XlatorDecimalPointIsDot (GYRXlatorFastFormat.h), defined for each system
+// in a source of its own: GYRXlatorOutFile_Posix.cpp, GYRXlatorOutFile_Windows.cpp
+// (the build takes one). A path is a UTF-8 text,
 // as every text of the platform (Windows: handed to the system as UTF-16).
 #pragma once
 #include <atomic>

@@ -1,12 +1,15 @@
-// The operating-system side of file channels on Windows.
+// The operating-system side of file channels, and the thread's decimal point,
+// on Windows.
 #include "GYRXlatorOutFile.h"
 
 #include <algorithm>
+#include <clocale>
 #include <new>
 
 #include <windows.h>
 
 #include "GYRFilePath.h"
+#include "GYRXlatorFastFormat.h"
 
 namespace {
 
@@ -107,4 +110,10 @@ void XlatorFileClose(std::intptr_t handle) {
   WindowsFile* file = &File(handle);
   CloseHandle(file->handle);
   delete file;
+}
+
+// localeconv answers for the calling thread's own locale here.
+bool XlatorDecimalPointIsDot() noexcept {
+  const char* radix = std::localeconv()->decimal_point;
+  return radix && radix[0] == '.' && radix[1] == 0;
 }
