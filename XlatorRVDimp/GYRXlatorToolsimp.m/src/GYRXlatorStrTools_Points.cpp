@@ -6,14 +6,13 @@
 #include <cmath>
 #include <cstring>
 
-#include <langinfo.h>
-
 #include "GYRCrvLimits.h"
 #include "GYRCrvParam.h"
 #include "GYRMathPoint.h"
 #include "GYRMathVector.h"
 #include "GYRMathVector2D.h"
 #include "GYRSurParam.h"
+#include "GYRXlatorFastFormat.h"
 #include "GYRXlatorStrToolsFrame.h"
 #include "GYRXlatorStrToolsInternal.h"
 
@@ -30,13 +29,6 @@ GYRUnicodeString BuildDefaultPoint3DFmt() {
   precision.BuildFromNum(kDefaultPointPrecision, "%d");
   const GYRUnicodeString coordinate = "%." + precision + "f";
   return "(" + coordinate + "," + coordinate + "," + coordinate + ")";
-}
-
-// printf's "%.3f" in the current locale uses this decimal point; the fast path
-// writes '.', so it only stands in for printf when the two agree.
-bool DecimalPointIsDot() {
-  const char* radix = nl_langinfo(RADIXCHAR);
-  return radix && radix[0] == '.' && radix[1] == 0;
 }
 
 // std::to_chars with fixed notation and a precision is defined to give printf's
@@ -167,7 +159,8 @@ const char* XlatorDefaultPoint3DFmt() {
 }
 
 std::size_t XlatorFormatDefaultPoint3D(char* buffer, std::size_t size, double x, double y, double z) {
-  if (!DecimalPointIsDot()) return 0;
+  // printf's "%.3f" writes the locale's decimal point, the fast path '.'.
+  if (!XlatorDecimalPointIsDot()) return 0;
   char* const last = buffer + size;
   char* p = PutChar(buffer, last, '(');
   p = p ? PutFixed3(p, last, x) : nullptr;
