@@ -31,6 +31,11 @@ foreach(dir Platform/System Platform/Modeler)
     PATTERN "GYRNRVDReader.h" EXCLUDE)
 endforeach()
 
+# Windows: the compiler's runtime DLLs beside the library's (GYRWindows.cmake).
+if(WIN32)
+  install(FILES ${GYR_WINDOWS_RUNTIME_DLLS} DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+
 install(EXPORT GYRXlatorToolsimpTargets
   NAMESPACE GYRXlatorToolsimp::
   DESTINATION ${GYR_CMAKE_DIR})

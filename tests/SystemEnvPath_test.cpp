@@ -30,14 +30,14 @@ TEST(SystemGetEnv, PointersOutliveChanges) {
   gyrtest::ScopedEnv env("GYRSysTestChanging", "first");
   const char* first = GYRGetEnv("GYRSysTestChanging");
   ASSERT_NE(first, nullptr);
-  ::setenv("GYRSysTestChanging", "second, a longer value that needs its own storage", 1);
+  gyrtest::SetEnv("GYRSysTestChanging", "second, a longer value that needs its own storage");
   const char* second = GYRGetEnv("GYRSysTestChanging");
   EXPECT_STREQ(second, "second, a longer value that needs its own storage");
   EXPECT_STREQ(first, "first");
-  ::unsetenv("GYRSysTestChanging");
+  gyrtest::SetEnv("GYRSysTestChanging", nullptr);
   EXPECT_EQ(GYRGetEnv("GYRSysTestChanging"), nullptr);
   EXPECT_STREQ(first, "first");
-  ::setenv("GYRSysTestChanging", "first", 1);
+  gyrtest::SetEnv("GYRSysTestChanging", "first");
   EXPECT_EQ(GYRGetEnv("GYRSysTestChanging"), first);
   EXPECT_STREQ(second, "second, a longer value that needs its own storage");
 }

@@ -2,10 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "GYRTestSupport.h"
 #include "GYRTrace.h"
@@ -78,22 +76,25 @@ TEST_F(SystemTrace, UnwritableFolderFallsBackToStandardError) {
   EXPECT_EQ(err.Text(), "Run2: kept\n");
 }
 
+// What TraPut answers while standard output fails every write.
+int AnswerOfAFailingStdout(const std::string& path, gyrtest::RedirectedStream::Mode mode) {
+  gyrtest::RedirectedStream failing(stdout, path, mode);
+  GYRTrace trace("STDOUT", 1);
+  return trace.TraPut("lost\n");
+}
+
 TEST_F(SystemTrace, FailedWriteAnswersZero) {
-  const int full = ::open("/dev/full", O_WRONLY);
-  if (full < 0) GTEST_SKIP() << "/dev/full is not available";
-  std::fflush(stdout);
-  const int saved = ::dup(::fileno(stdout));
-  ::dup2(full, ::fileno(stdout));
-  int answer = -1;
-  {
-    GYRTrace trace("STDOUT", 1);
-    answer = trace.TraPut("lost\n");
-  }
-  std::clearerr(stdout);
-  ::dup2(saved, ::fileno(stdout));
-  ::close(saved);
-  ::close(full);
-  EXPECT_EQ(answer, 0);
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "/dev/full is not available";
+  EXPECT_EQ(AnswerOfAFailingStdout("/dev/full", gyrtest::RedirectedStream::kWrite), 0);
+}
+
+// The same on every system: standard output open for reading only.
+TEST_F(SystemTrace, RefusedWriteAnswersZero) {
+  gyrtest::TempDir dir;
+  const std::string file = dir.file("read-only");
+  std::ofstream(file) << "";
+  EXPECT_EQ(AnswerOfAFailingStdout(file, gyrtest::RedirectedStream::kReadOnly), 0);
+  EXPECT_EQ(gyrtest::ReadFile(file), "");
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -134,19 +136,33 @@ TEST(XlatorFastVsnprintf, FloatingPointAsPrintfWritesIt) {
       {"%lf", 1.5},
       {"%012g", -1e-5},
       {"%-12G|", 1e20},
-      // inf and nan: spaces, never zeros; a negative nan keeps its sign
+      // inf and nan: spaces, never zeros (a negative nan below)
       {"%f", kInf},
       {"%f", -kInf},
       {"%F", kInf},
       {"%+e", kInf},
       {"% g", kNaN},
-      {"%f", -kNaN},
-      {"%G", -kNaN},
       {"%08.3f|", kInf},
       {"%-8f|", kNaN},
       {"%#.0f", kNaN},
   };
   ExpectTable(cases);
+}
+
+// A negative nan keeps its sign, as glibc's printf writes it. MinGW-w64's printf
+// drops it; the fast path writes the same text on every system.
+TEST(XlatorFastVsnprintf, NegativeNanKeepsItsSign) {
+  const Case<double> cases[] = {{"%f", -kNaN}, {"%G", -kNaN}};
+#if defined(__GLIBC__)
+  ExpectTable(cases);
+#endif
+  const char* const texts[] = {"-nan", "-NAN"};
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    char got[16];
+    EXPECT_EQ(static_cast<int>(std::strlen(texts[i])),
+              XlatorFastSnprintf(got, sizeof got, cases[i].format, cases[i].value));
+    EXPECT_STREQ(texts[i], got);
+  }
 }
 
 TEST(XlatorFastVsnprintf, StringsAndStarFieldsAsPrintfWritesThem) {
@@ -228,7 +244,7 @@ TEST(XlatorFastVsnprintf, StepsAsideForFloatsUnderAnotherDecimalPoint) {
 // printf reads its format byte by byte whatever the character set: bytes that
 // are not UTF-8 in a UTF-8 locale come out as they are, in the literal text and in %s.
 TEST(XlatorFastVsnprintf, CopiesBytesThatAreNotUtf8UnderAUtf8Locale) {
-  const gyrtest::ThreadLocale utf8(LC_ALL_MASK, {"C.UTF-8"});
+  const gyrtest::ThreadLocale utf8(gyrtest::ThreadLocale::kAll, {"C.UTF-8", ".UTF-8", ".65001"});
   if (!utf8.Installed()) GTEST_SKIP() << "no C.UTF-8 locale";
   ExpectSameAsPrintf("\xe9%d\xc3(%s)\xff%%", 5, "\xc3");
   ExpectSameAsPrintf("%.1s|%3s|", "\xc3\xa9", "\xe2\x82\xac");
@@ -281,17 +297,28 @@ TEST(XlatorFastAppendFormat, LeavesTheTargetAloneWhenDeclined) {
   EXPECT_STREQ("x=", target.ConvertToChar());
 }
 
-// A null text comes out as the C library writes it, alone or with a precision.
+// A null text comes out as the C library writes it, alone or with a precision:
+// the fast path writes glibc's text, and leaves it to printf elsewhere.
 TEST(XlatorFastAppendFormat, NullTextAsPrintfWritesIt) {
-#if defined(__GLIBC__)
   const char* null = nullptr;
-  ExpectSameAsPrintf("[%s][%.3s][%.5s][%.6s][%8s][%-8s]", null, null, null, null, null, null);
+  const char* const format = "[%s][%.3s][%.5s][%.6s][%8s][%-8s]";
   GYRUnicodeString target("x=");
+#if defined(__GLIBC__)
+  ExpectSameAsPrintf(format, null, null, null, null, null, null);
   ASSERT_TRUE(XlatorFastAppend(target, "%s", null));
   EXPECT_STREQ("x=(null)", target.ConvertToChar());
 #else
-  GTEST_SKIP() << "the C library's text for a null %s is not known";
+  char buffer[64];
+  EXPECT_EQ(XlatorFastFormatDeclined,
+            XlatorFastSnprintf(buffer, sizeof buffer, format, null, null, null, null, null, null));
+  EXPECT_FALSE(XlatorFastAppend(target, "%s", null));
+  EXPECT_STREQ("x=", target.ConvertToChar());
 #endif
+  char expected[64];
+  std::snprintf(expected, sizeof expected, format, null, null, null, null, null, null);
+  GYRUnicodeString added;
+  AddStr(added, format, null, null, null, null, null, null);
+  EXPECT_STREQ(expected, added.ConvertToChar());
 }
 
 // Through AddStr, the worked example and a declined format both land.

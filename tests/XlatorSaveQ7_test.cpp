@@ -567,7 +567,7 @@ TEST_F(SaveQ7Text, NoDirectoryGivesTmp) {
 
 // An empty directory text is used as it is: the path then starts with "/".
 TEST_F(SaveQ7Text, EmptyDirectoryStartsThePathAtTheRoot) {
-  const std::string relative = dir.str().substr(1) + "/";
+  const std::string relative = dir.path().relative_path().generic_u8string() + "/";
   XlatorSaveQ7Text("Root", relative.c_str(), "", GYRUnicodeString("x"));
   EXPECT_GT(NumberOf(dir.path(), "Root"), 0);
 }

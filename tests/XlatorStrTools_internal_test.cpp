@@ -2,13 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
-#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <string>
-
-#include <locale.h>
 
 #include "GYRTestSupport.h"
 #include "GYRXlatorStrToolsInternal.h"

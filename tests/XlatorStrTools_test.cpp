@@ -667,13 +667,21 @@ TEST(XlatorPointFormatters, RegisteredFunctionGivingNoFormatLeavesPrefixAndSuffi
   EXPECT_STREQ("x[]", s.ConvertToChar());
 }
 
-// The default format takes a fast path; its texts are printf's for every value.
+// The default format takes a fast path; its texts are printf's for every value
+// (glibc's for a negative nan, which keeps its sign on every system: MinGW-w64's
+// printf drops it).
 TEST(XlatorPointFormatters, DefaultFormatWritesWhatPrintfWrites) {
   const double inf = std::numeric_limits<double>::infinity();
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  const GYRMathPoint points[] = {GYRMathPoint(0.0625, 2.5e-4, -0.0), GYRMathPoint(-0.0001, 1e300, -1e-310),
-                                 GYRMathPoint(inf, -inf, nan), GYRMathPoint(-nan, 1, 2),
-                                 GYRMathPoint(999.9995, -0.0005, 5e-324)};
+  const GYRMathPoint points[] = {
+    GYRMathPoint(0.0625, 2.5e-4, -0.0),
+    GYRMathPoint(-0.0001, 1e300, -1e-310),
+    GYRMathPoint(inf, -inf, nan),
+#if defined(__GLIBC__)
+    GYRMathPoint(-nan, 1, 2),
+#endif
+    GYRMathPoint(999.9995, -0.0005, 5e-324)
+  };
   for (const GYRMathPoint& p : points) {
     char expected[2000];
     std::snprintf(expected, sizeof expected, "P(%.3f,%.3f,%.3f)", p.GetX(), p.GetY(), p.GetZ());
@@ -683,6 +691,9 @@ TEST(XlatorPointFormatters, DefaultFormatWritesWhatPrintfWrites) {
     EXPECT_STREQ(expected, s.ConvertToChar());
     EXPECT_EQ(static_cast<int>(std::string(expected).size()), result);
   }
+  GYRUnicodeString s;
+  EXPECT_EQ(19, AddStrPoint(GYRMathPoint(-nan, 1, 2), s, "P"));
+  EXPECT_STREQ("P(-nan,1.000,2.000)", s.ConvertToChar());
 }
 
 } // namespace

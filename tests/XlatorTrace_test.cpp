@@ -3,7 +3,6 @@
 
 #include <atomic>
 #include <climits>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -13,10 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "GYRMathDebug.h"
 #include "GYRTestSupport.h"
@@ -150,14 +146,17 @@ TEST(XlatorVsnprintf, LargeBuffers) {
 
 TEST(XlatorVsnprintf, ErrorsGiveMinusOne) {
   char buffer[8] = "#######";
-  // A wide character the C locale cannot convert is a formatting error.
-  EXPECT_EQ(Format(buffer, sizeof buffer, "%lc", static_cast<wint_t>(0x20AC)), -1);
-  std::strcpy(buffer, "#######");
   EXPECT_EQ(FormatUnchecked(buffer, sizeof buffer, nullptr), -1);
   EXPECT_STREQ(buffer, "#######");
   EXPECT_EQ(Format(nullptr, 4, "%s", "a"), -1);
   EXPECT_EQ(Format(nullptr, 0, "%s", ""), 0);
   EXPECT_EQ(Format(nullptr, 0, "%s", "a"), -1);
+}
+
+TEST(XlatorVsnprintf, UnconvertibleWideCharacterGivesMinusOne) {
+  char buffer[8] = "#######";
+  // A wide character the C locale cannot convert is a formatting error.
+  EXPECT_EQ(Format(buffer, sizeof buffer, "%lc", static_cast<wint_t>(0x20AC)), -1);
 }
 
 // --- Trace modes -------------------------------------------------------------
@@ -306,23 +305,34 @@ TEST(XlatorTraceFile, PathLimitCountsCharacters) {
       EXPECT_EQ(trace.PrintCString("x"), c.opened ? 1 : 0);
       EXPECT_EQ(trace.GetRefCUSFullConst(), GYRUnicodeString(c.opened ? full.c_str() : ""));
     }
-    EXPECT_EQ(std::filesystem::exists(full), c.opened);
+    EXPECT_EQ(std::filesystem::exists(std::filesystem::u8path(full)), c.opened);
   }
+}
+
+// Folder and file names beyond ASCII are UTF-8 texts, on Windows too: the file
+// made is the one whose name is that text, read back from the folder.
+TEST(XlatorTraceFile, NamesAreUtf8) {
+  gyrtest::TempDir base;
+  const std::string folder = base.file("d\xc3\xa9j\xc3\xa0"); // déjà
+  const std::string name = "\xc3\xbc\xe2\x82\xac.txt";        // ü€.txt
+  std::filesystem::create_directory(std::filesystem::u8path(folder));
+  gyrtest::ScopedEnv traceDir("GYRTraceDir", folder.c_str());
+  {
+    GYRXlatorTrace trace(1, GYRXlatorTraceFile, name.c_str());
+    EXPECT_EQ(trace.GetRefCUSFullConst(), GYRUnicodeString((folder + "/" + name).c_str()));
+    EXPECT_EQ(trace.PrintCString("written\n"), 1);
+  }
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::u8path(folder)))
+    names.push_back(entry.path().filename().u8string());
+  EXPECT_EQ(names, std::vector<std::string>{name});
+  EXPECT_EQ(gyrtest::ReadFile(folder + "/" + name), "written\n");
 }
 
 TEST(XlatorTraceFile, UnopenableFileStillAnswersActiveAndPrints) {
   gyrtest::TempDir base;
   { std::ofstream(base.file("regular")) << "a file, not a folder"; }
-  std::filesystem::create_directory(base.file("locked"));
-  const bool root = ::geteuid() == 0;
-  // As root the permission bits do not stop an open: a folder under a regular
-  // file stands in for the folder without write permission.
-  std::string lockedDir = base.file("locked");
-  if (root)
-    lockedDir = base.file("regular") + "/locked";
-  else
-    std::filesystem::permissions(lockedDir,
-                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  const std::string lockedDir = gyrtest::UnwritableFolderIn(base);
   struct Case {
     const char* what;
     std::string dir;
@@ -362,17 +372,14 @@ TEST(XlatorTraceFile, NothingIsWrittenAfterAFailedWrite) {
   TraceDir dir;
   GYRXlatorTrace trace(1, GYRXlatorTraceFile, "limited.txt");
   ASSERT_EQ(trace.PrintCString("0123456789"), 1);
-  // Limit the file size so that the next write is cut and the one after fails.
-  auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit saved {};
-  ::getrlimit(RLIMIT_FSIZE, &saved);
-  struct rlimit limit = saved;
-  limit.rlim_cur = 15;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-  const int cut = trace.PrintCString("abcdefghij");
-  const int failed = trace.PrintCString("ABCDEFGHIJ");
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, oldHandler);
+  int cut = 0;
+  int failed = 0;
+  {
+    // The next write is cut, the one after fails.
+    gyrtest::ScopedFileSizeLimit limit(15);
+    cut = trace.PrintCString("abcdefghij");
+    failed = trace.PrintCString("ABCDEFGHIJ");
+  }
   const int after = trace.PrintCString("after the limit was lifted");
   EXPECT_EQ(cut, 1);
   EXPECT_EQ(failed, 1);

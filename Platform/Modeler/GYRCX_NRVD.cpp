@@ -12,13 +12,19 @@
 #include <mutex>
 #include <sstream>
 #include <string_view>
+#include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(_WIN32)
+#include <io.h>
+#endif
 
+#include "GYRFilePath.h"
 #include "GYRGeometry.h"
 #include "GYRGetEnv.h"
+#include "GYRMakePath.h"
 #include "GYRModelerBuilder.h"
 #include "GYRNRVDReader.h"
 
@@ -50,6 +56,45 @@ void PutNumber(std::string& out, double value) {
   out.append(buffer, n);
 }
 
+// ---- the system's calls for the native file --------------------------------
+
+// The path names something other than a regular file (a link is not followed).
+bool IsOtherThanARegularFile(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::file_status status =
+      std::filesystem::symlink_status(GYRFilePath(path.c_str()), error);
+  return !error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
+}
+
+void RemoveFile(const std::string& path) {
+  std::error_code ignored;
+  std::filesystem::remove(GYRFilePath(path.c_str()), ignored);
+}
+
+#if defined(_WIN32)
+// Windows: by UTF-16 name, in binary, not inherited by child processes.
+int OpenForWriting(const std::string& path, bool exclusive) {
+  const std::filesystem::path name = GYRFilePath(path.c_str());
+  if (name.empty()) return -1;
+  return _wopen(name.c_str(),
+                _O_WRONLY | _O_CREAT | (exclusive ? _O_EXCL : _O_TRUNC) | _O_BINARY | _O_NOINHERIT,
+                _S_IREAD | _S_IWRITE);
+}
+
+#else
+int OpenForWriting(const std::string& path, bool exclusive) {
+  return ::open(path.c_str(), O_WRONLY | O_CREAT | (exclusive ? O_EXCL : O_TRUNC) | O_CLOEXEC, 0666);
+}
+#endif
+
+// Takes the place of a file that is there already, on Windows too (where the C
+// runtime's rename keeps it).
+bool PutInPlaceOf(const std::string& from, const std::string& to) {
+  std::error_code error;
+  std::filesystem::rename(GYRFilePath(from.c_str()), GYRFilePath(to.c_str()), error);
+  return !error;
+}
+
 // The native file, written as it is built through one fixed buffer, so a save
 // holds no more of it in memory than that buffer. It is written under a
 // temporary name beside the file and renamed over it when complete, so a save
@@ -60,16 +105,14 @@ void PutNumber(std::string& out, double value) {
 class NativeFileWriter {
 public:
   explicit NativeFileWriter(std::string path) : _path(std::move(path)) {
-    struct stat info;
-    const bool other = ::lstat(_path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
-    if (!other) {
+    if (!IsOtherThanARegularFile(_path)) {
       static std::atomic<unsigned> serial{0};
       _temporary = _path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
-      _fd = ::open(_temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      _fd = OpenForWriting(_temporary, true);
     }
     if (_fd < 0) {
       _temporary.clear();
-      _fd = ::open(_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+      _fd = OpenForWriting(_path, false);
     }
     _buffer.reserve(kBufferBytes + kBufferBytes / 4);
   }
@@ -77,7 +120,7 @@ public:
   NativeFileWriter& operator=(const NativeFileWriter&) = delete;
   ~NativeFileWriter() {
     if (_fd >= 0) ::close(_fd);
-    if (!_temporary.empty()) ::unlink(_temporary.c_str());
+    if (!_temporary.empty()) RemoveFile(_temporary);
   }
 
   bool IsOpen() const noexcept { return _fd >= 0; }
@@ -94,7 +137,7 @@ public:
     if (::close(fd) != 0) _failed = true;
     if (_failed) return false;
     if (_temporary.empty()) return true;
-    if (::rename(_temporary.c_str(), _path.c_str()) != 0) return false;
+    if (!PutInPlaceOf(_temporary, _path)) return false;
     _temporary.clear();
     return true;
   }
@@ -155,10 +198,7 @@ std::string GYRCX_NRVD::GetFilePath() const {
   const char* directory = GYRGetEnv("GYRNRVDDir");
   if (!NonEmpty(directory)) directory = GetRecordDirectory();
   if (!NonEmpty(directory)) directory = "/tmp";
-  std::string name = _base + ".NRVD";
-  std::string path(directory);
-  if (path.back() != '/') path += '/';
-  return path + name;
+  return GYRJoinPath(directory, (_base + ".NRVD").c_str());
 }
 
 void GYRCX_NRVD::SaveObjects(const GYRListPtrGYRIRVDObject& objects, const char* text, GYRCXDumpOneLine* dump,
@@ -269,7 +309,7 @@ bool ParseData(const std::string& rest, GYRNRVDRecord& record) {
 
 bool GYRNRVDReader::Load(const char* path) {
   *this = GYRNRVDReader();
-  std::ifstream file(path ? path : "");
+  std::ifstream file(GYRFilePath(path));
   std::string line, rest;
   if (!std::getline(file, line) || line != "NRVD 1") return false;
   GYRNRVDReader read;

@@ -4,7 +4,16 @@
 #include <new>
 #include <vector>
 
+// ASan's poisoning where the compiler has it (MinGW-w64 has not), else nothing.
+#if defined(__has_include)
+#if __has_include(<sanitizer/asan_interface.h>)
 #include <sanitizer/asan_interface.h>
+#endif
+#endif
+#if !defined(ASAN_POISON_MEMORY_REGION)
+#define ASAN_POISON_MEMORY_REGION(address, size) ((void)(address), (void)(size))
+#define ASAN_UNPOISON_MEMORY_REGION(address, size) ((void)(address), (void)(size))
+#endif
 
 #include "GYRDynCreateMassProperties1D.h"
 #include "GYRModelerBuilder.h"

@@ -84,9 +84,17 @@ inline double ParameterSlack(double low, double high) {
   return 1e-12 * std::fmax(1.0, std::fmax(std::fabs(low), std::fabs(high)));
 }
 
+// The format check of the C99 printf the modeler formats with; on Windows the
+// compiler's plain "printf" checks the system's own dialect instead.
+#if defined(_WIN32)
+#define GYRModelerPrintfLike(fmt, first) __attribute__((format(gnu_printf, fmt, first)))
+#else
+#define GYRModelerPrintfLike(fmt, first) __attribute__((format(printf, fmt, first)))
+#endif
+
 // "<operation>: " + printf-formatted text, bounded.
 [[noreturn]] void Raise(GYRModelerErrorId id, const char* file, int line, const char* operation,
-                        const char* format, ...) __attribute__((format(printf, 5, 6)));
+                        const char* format, ...) GYRModelerPrintfLike(5, 6);
 
 // Checks of the factory's input, each raising GYRModelerErrBadInput (GYRModelerErrNullArgument for a null
 // support) in the name of operation.

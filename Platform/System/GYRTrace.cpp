@@ -2,9 +2,9 @@
 #include "GYRTrace.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
+#include "GYRFilePath.h"
 #include "GYRGetEnv.h"
 #include "GYRMakePath.h"
 
@@ -17,16 +17,43 @@ struct GYRTrace::Impl {
 
 namespace {
 
+// Holds a stream's lock, so that prefix and text go out together even when other
+// traces share the stream.
+class StreamLock {
+public:
+  explicit StreamLock(FILE* stream) : _stream(stream) {
+#if defined(_WIN32)
+    _lock_file(_stream);
+#else
+    flockfile(_stream);
+#endif
+  }
+  ~StreamLock() {
+#if defined(_WIN32)
+    _unlock_file(_stream);
+#else
+    funlockfile(_stream);
+#endif
+  }
+  StreamLock(const StreamLock&) = delete;
+  StreamLock& operator=(const StreamLock&) = delete;
+
+private:
+  FILE* _stream;
+};
+
 // The file of a named trace, or null when no folder is set or it cannot be opened
-// (the trace then writes to standard error, so nothing is lost).
+// (the trace then writes to standard error, so nothing is lost). Written byte for
+// byte as printed, on Windows too (no line-end translation).
 FILE* OpenTraceFile(const std::string& name) {
   const char* folder = GYRGetEnv("GYRSysTraceDir");
   if (!folder || !*folder) return nullptr;
-  const std::string file = name + ".systrace";
-  std::string path(std::strlen(folder) + file.size() + 2, '\0');
-  GYRMakePath(folder, file.c_str(), &path[0], path.size());
-  path.resize(std::strlen(path.c_str()));
-  return path.empty() ? nullptr : std::fopen(path.c_str(), "w");
+  const std::string path = GYRJoinPath(folder, (name + ".systrace").c_str());
+#if defined(_WIN32)
+  return _wfopen(GYRFilePath(path.c_str()).c_str(), L"wb");
+#else
+  return std::fopen(path.c_str(), "wb");
+#endif
 }
 
 } // namespace
@@ -54,12 +81,10 @@ GYRTrace::~GYRTrace() {
 int GYRTrace::TraPut(const char* text) {
   if (!_active || !text) return 0;
   FILE* stream = _impl->stream;
-  // Prefix and text go out together even when other traces share the stream.
-  flockfile(stream);
+  const StreamLock lock(stream);
   bool ok = _impl->prefix.empty() || std::fputs(_impl->prefix.c_str(), stream) >= 0;
   ok = ok && std::fputs(text, stream) >= 0;
   ok = std::fflush(stream) == 0 && ok;
-  funlockfile(stream);
   return ok ? 1 : 0;
 }
 

@@ -22,7 +22,11 @@
 #include <cstring>
 #include <string>
 
+#if defined(_WIN32)
+#include <clocale>
+#else
 #include <langinfo.h>
+#endif
 
 #include "GYRUnicodeString.h"
 
@@ -218,7 +222,12 @@ void AppendPrintf(std::string& out, const char* spec, T value) {
 // value that is not finite, a decimal point other than '.').
 std::size_t FormatG(char* buffer, std::size_t size, double value) {
   if (!std::isfinite(value)) return 0;
+    // The calling thread's decimal point (Windows' localeconv answers for the thread).
+#if defined(_WIN32)
+  const char* radix = std::localeconv()->decimal_point;
+#else
   const char* radix = nl_langinfo(RADIXCHAR);
+#endif
   if (!radix || radix[0] != '.' || radix[1] != 0) return 0;
   const std::to_chars_result result =
       std::to_chars(buffer, buffer + size, value, std::chars_format::general, 6);

@@ -114,7 +114,9 @@ private:
   // The records, in blocks that never move: the first holds 10 records and each
   // later one as many as all before it, so the room doubles as a flat table's
   // would without a record being copied, and only records registered are made.
-  class Table {
+  // Exported on its own: a DLL's exports of a class do not reach its nested
+  // classes, whose inline members a translator's code calls.
+  class ExportedByGYRXlatorToolsimp Table {
   public:
     Table() noexcept = default;
     Table(Table&& other) noexcept;

@@ -98,7 +98,7 @@ private:
 // Every field of the summary but its input, which the coordinator knows, then the drawing.
 // A field added to DemoSummary must be added here too, or it is lost on its way from the worker.
 static_assert(sizeof(DemoSummary) == 2 * sizeof(std::string) + 4 * sizeof(std::map<std::string, long>) +
-                                         sizeof(std::map<std::string, double>) + sizeof(long) +
+                                         2 * sizeof(std::map<std::string, double>) + sizeof(long) +
                                          sizeof(std::vector<std::string>) + sizeof(double),
               "a field of DemoSummary that Fields does not list");
 template <class Codec, class Summary, class Text>
@@ -108,6 +108,7 @@ void Fields(Codec& codec, Summary& s, Text& svg) {
   codec.Put(s.refused);
   codec.Put(s.skipped);
   codec.Put(s.length);
+  codec.Put(s.area);
   codec.Put(s.bodies);
   codec.Put(s.error);
   codec.Put(s.files);
@@ -177,9 +178,10 @@ int TranslateAll(const std::vector<DemoInput>& inputs, const DemoOptions& option
     summary.input = input.display;
     status = std::max(status, result.status);
     if (setup.progress)
-      std::fprintf(stderr, "\r[%zu/%zu] %s\033[K", i + 1, inputs.size(), input.display.c_str());
+      std::fprintf(stderr, "\r[%zu/%zu] %s\033[K", i + 1, inputs.size(), Printable(input.display).c_str());
     if (!summary.error.empty())
-      std::fprintf(stderr, "%sxlator_demo: %s\n", setup.progress ? "\n" : "", summary.error.c_str());
+      std::fprintf(stderr, "%sxlator_demo: %s\n", setup.progress ? "\n" : "",
+                   Printable(summary.error).c_str());
     total.Add(summary);
     files.insert(files.end(), summary.files.begin(), summary.files.end());
     if (setup.report) setup.report->Add(summary, svg);

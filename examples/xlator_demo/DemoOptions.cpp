@@ -89,15 +89,24 @@ const OptionSpec kOptions[] = {
      nullptr, nullptr},
     {"--no-save", nullptr, nullptr, "XLATOR_DEMO_SAVE", "0", "1 (save)",
      "save neither the bodies nor the refused geometry (XLATOR_DEMO_SAVE 0 or 1)", ZeroOrOne, nullptr},
+    {"--write-dxf", nullptr, nullptr, "XLATOR_DEMO_WRITE_DXF", "1", "0 (none)",
+     "write what was translated back to DXF, xlator_demo_<input>.dxf beside its trace (XLATOR_DEMO_WRITE_DXF "
+     "0 "
+     "or 1)",
+     ZeroOrOne, nullptr},
     {"--trace-dir", nullptr, "DIR", "GYRTraceDir", nullptr, "$ZRB_QTS_OUT, else /tmp",
      "where the traces and the saved files go (made when missing)", nullptr, nullptr},
     {"--max-placed", nullptr, "N", "XLATOR_DEMO_MAX_PLACED", nullptr, "10000000",
-     "budget of entities placed per input, blocks expanded, a polyline counting one per vertex",
+     "budget of entities placed per input, blocks expanded, a polyline counting one per vertex, a spline or "
+     "a "
+     "hatch one per item it holds",
      Budget<INT_MAX>, nullptr},
     {"--max-depth", nullptr, "N", "XLATOR_DEMO_MAX_DEPTH", nullptr, "100",
      "budget of blocks nested in blocks through INSERT", Budget<INT_MAX>, nullptr},
     {"--max-vertices", nullptr, "N", "XLATOR_DEMO_MAX_VERTICES", nullptr, "1000000",
-     "budget of vertices of one polyline, and of any other count one entity declares (at most 100000000)",
+     "budget of vertices of one polyline, and of any other count one entity declares or holds (spline knots "
+     "and points; hatch paths, edges, vertices, knots and points), 64 point tests per unit for sorting out a "
+     "hatch's boundary (at most 100000000)",
      Budget<kMaxVerticesLimit>, nullptr},
     {"--jobs", "-j", "N", nullptr, nullptr, "the number of cores when there is more than one input, else 1",
      "inputs translated at once, each in a worker process of its own (at most 1024)", Jobs,
@@ -236,6 +245,7 @@ bool ReadVariables(GYRXlatorToolsEnvs& variables, DemoVariableValues& v, DemoOpt
   variables.AddChr("XLATOR_DEMO_TOLERANCE", "1e-6", &v.tolerance, "connection tolerance");
   variables.AddChr("XLATOR_DEMO_SELECT", &v.selector, "entities dumped in full");
   variables.AddInt("XLATOR_DEMO_SAVE", 1, &v.save, "geometry saved");
+  variables.AddInt("XLATOR_DEMO_WRITE_DXF", 0, &v.writeDxf, "DXF written back");
   variables.AddInt("XLATOR_DEMO_MAX_PLACED", static_cast<int>(defaults.maxPlaced), &v.placed,
                    "placed entities per input");
   variables.AddInt("XLATOR_DEMO_MAX_DEPTH", static_cast<int>(defaults.maxDepth), &v.depth,
@@ -249,6 +259,7 @@ bool ReadVariables(GYRXlatorToolsEnvs& variables, DemoVariableValues& v, DemoOpt
   options.tolerance = std::strtod(v.tolerance, nullptr);
   options.selector = v.selector ? v.selector : "";
   options.save = v.save != 0;
+  options.writeDxf = v.writeDxf != 0;
   options.budgets.maxPlaced = v.placed;
   options.budgets.maxDepth = v.depth;
   options.budgets.maxVertices = v.vertices;

@@ -24,14 +24,17 @@ namespace xlator_demo {
 
 struct DemoBudgets {
   // Entities placed per input, blocks expanded, a polyline counting one per
-  // vertex (XLATOR_DEMO_MAX_PLACED, --max-placed).
+  // vertex, a spline or a hatch one per item it holds (XLATOR_DEMO_MAX_PLACED,
+  // --max-placed).
   long maxPlaced = 10000000;
   // Blocks nested in blocks through INSERT (XLATOR_DEMO_MAX_DEPTH, --max-depth).
   long maxDepth = 100;
   // Vertices of one polyline, and any other count of items one entity declares
-  // (spline knots and points, leader vertices) (XLATOR_DEMO_MAX_VERTICES,
-  // --max-vertices); at most kMaxVerticesLimit, since dxflib allocates an
-  // array of int size for a declared count.
+  // or holds (spline knots and points, hatch paths, edges, vertices, knots and
+  // points, leader vertices); sorting out a hatch's boundary takes at most 64
+  // point tests per item (XLATOR_DEMO_MAX_VERTICES, --max-vertices); at most
+  // kMaxVerticesLimit, since dxflib allocates an array of int size for a
+  // declared count.
   long maxVertices = 1000000;
 };
 constexpr long kMaxVerticesLimit = 100000000;
@@ -45,6 +48,7 @@ struct DemoOptions {
   std::string outputDirectory; // where the text files of refused entities go
   bool save = true;            // save bodies and refused curves
   bool drawing = false;        // record what the modeler holds for the report (--report)
+  bool writeDxf = false;       // write what was translated back to DXF (XLATOR_DEMO_WRITE_DXF, --write-dxf)
   DemoBudgets budgets;
 };
 
@@ -71,6 +75,7 @@ struct DemoVariableValues {
   char* selector = nullptr;
   char* traceDir = nullptr;
   int save = 1;
+  int writeDxf = 0;
   int placed = 0, depth = 0, vertices = 0;
 };
 

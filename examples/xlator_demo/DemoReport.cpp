@@ -175,23 +175,28 @@ std::string Counts(const DemoSummary& s) {
          ", bodies " + std::to_string(s.bodies);
 }
 
+// A total of a kind with six decimals, "-" for a kind that has none.
+std::string Total(const std::map<std::string, double>& totals, const std::string& kind) {
+  const auto total = totals.find(kind);
+  char text[40] = "-";
+  if (total != totals.end()) std::snprintf(text, sizeof text, "%.6f", total->second);
+  return std::string("<td>") + text + "</td>";
+}
+
 std::string KindTable(const DemoSummary& total) {
   std::string html =
       "<table><tr><th>kind</th><th>read</th><th>translated</th><th>refused</th><th>skipped</th>"
-      "<th>length</th></tr>\n";
+      "<th>length</th><th>area</th></tr>\n";
   std::set<std::string> kinds;
   for (const auto& entry : total.read)
     kinds.insert(entry.first);
   for (const std::string& kind : kinds) {
-    const auto length = total.length.find(kind);
-    char text[40] = "-";
-    if (length != total.length.end()) std::snprintf(text, sizeof text, "%.6f", length->second);
     html += "<tr><td>" + XmlText(kind) + "</td>" + Cell(Get(total.read, kind)) +
             Cell(Get(total.translated, kind)) + Cell(Get(total.refused, kind)) +
-            Cell(Get(total.skipped, kind)) + "<td>" + text + "</td></tr>\n";
+            Cell(Get(total.skipped, kind)) + Total(total.length, kind) + Total(total.area, kind) + "</tr>\n";
   }
   html += "<tr><th>total</th>" + Cell(Sum(total.read)) + Cell(Sum(total.translated)) +
-          Cell(Sum(total.refused)) + Cell(Sum(total.skipped)) + "<td></td></tr>\n</table>\n";
+          Cell(Sum(total.refused)) + Cell(Sum(total.skipped)) + "<td></td><td></td></tr>\n</table>\n";
   return html;
 }
 
@@ -289,8 +294,10 @@ void DemoDrawing::Line(Vec3 p) {
 
 bool DemoDrawing::Curve(const GYRCurve& curve, double low, double high, bool join) {
   const std::vector<Vec3> points = Samples(curve, low, high);
-  for (std::size_t i = 0; i < points.size(); ++i)
-    i == 0 && !join ? Move(points[i]) : Line(points[i]);
+  // A joined piece starts where the one before it ended: that point is drawn once.
+  if (!points.empty() && !join) Move(points[0]);
+  for (std::size_t i = 1; i < points.size(); ++i)
+    Line(points[i]);
   return !points.empty();
 }
 

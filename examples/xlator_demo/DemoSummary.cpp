@@ -99,6 +99,15 @@ long Get(const std::map<std::string, long>& map, const std::string& key) {
   return found == map.end() ? 0 : found->second;
 }
 
+// "%.6f" of the kind's total, "-" for none.
+std::string Measure(const std::map<std::string, double>& map, const std::string& kind) {
+  auto found = map.find(kind);
+  if (found == map.end()) return "-";
+  char text[400];
+  std::snprintf(text, sizeof text, "%.6f", found->second);
+  return text;
+}
+
 template <class Map>
 void AddInto(Map& into, const Map& from) {
   for (const auto& [key, value] : from)
@@ -113,6 +122,7 @@ void DemoSummary::Add(const DemoSummary& other) {
   AddInto(refused, other.refused);
   AddInto(skipped, other.skipped);
   AddInto(length, other.length);
+  AddInto(area, other.area);
   bodies += other.bodies;
   seconds += other.seconds;
 }
@@ -130,6 +140,8 @@ void WriteJson(std::ostream& out, const DemoSummary& s) {
   JsonObject(out, s.skipped);
   out << ",\"length\":";
   JsonObject(out, s.length);
+  out << ",\"area\":";
+  JsonObject(out, s.area);
   out << ",\"bodies\":" << s.bodies;
   if (!s.error.empty()) {
     out << ",\"error\":";
@@ -143,15 +155,22 @@ void WriteJson(std::ostream& out, const DemoSummary& s) {
   out << "]}\n";
 }
 
+std::string Printable(std::string_view text) {
+  std::string shown(text);
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  return shown;
+}
+
 void WriteLine(std::ostream& out, const DemoSummary& s) {
   long counts[4] = {0, 0, 0, 0};
   const std::map<std::string, long>* maps[4] = {&s.read, &s.translated, &s.refused, &s.skipped};
   for (int m = 0; m < 4; ++m)
     for (const auto& entry : *maps[m])
       counts[m] += entry.second;
-  out << s.input << ": read " << counts[0] << ", translated " << counts[1] << ", refused " << counts[2]
-      << ", skipped " << counts[3] << ", bodies " << s.bodies;
-  if (!s.error.empty()) out << ", error: " << s.error;
+  out << Printable(s.input) << ": read " << counts[0] << ", translated " << counts[1] << ", refused "
+      << counts[2] << ", skipped " << counts[3] << ", bodies " << s.bodies;
+  if (!s.error.empty()) out << ", error: " << Printable(s.error);
   out << '\n';
 }
 
@@ -159,9 +178,9 @@ void WriteTable(std::ostream& out, const DemoSummary& s) {
   std::set<std::string> kinds;
   for (const auto& entry : s.read)
     kinds.insert(entry.first);
-  char line[256];
-  std::snprintf(line, sizeof line, "%-12s %8s %10s %8s %8s %16s\n", "kind", "read", "translated", "refused",
-                "skipped", "length");
+  char line[2048]; // a kind of a whole line (1022 bytes) and two measures of 1e308
+  std::snprintf(line, sizeof line, "%-12s %8s %10s %8s %8s %16s %16s\n", "kind", "read", "translated",
+                "refused", "skipped", "length", "area");
   out << line;
   long totals[4] = {0, 0, 0, 0};
   for (const std::string& kind : kinds) {
@@ -169,11 +188,9 @@ void WriteTable(std::ostream& out, const DemoSummary& s) {
                             Get(s.skipped, kind)};
     for (int i = 0; i < 4; ++i)
       totals[i] += counts[i];
-    auto length = s.length.find(kind);
-    char lengthText[40] = "-";
-    if (length != s.length.end()) std::snprintf(lengthText, sizeof lengthText, "%.6f", length->second);
-    std::snprintf(line, sizeof line, "%-12s %8ld %10ld %8ld %8ld %16s\n", kind.c_str(), counts[0], counts[1],
-                  counts[2], counts[3], lengthText);
+    const std::string length = Measure(s.length, kind), area = Measure(s.area, kind);
+    std::snprintf(line, sizeof line, "%-12s %8ld %10ld %8ld %8ld %16s %16s\n", Printable(kind).c_str(),
+                  counts[0], counts[1], counts[2], counts[3], length.c_str(), area.c_str());
     out << line;
   }
   std::snprintf(line, sizeof line, "%-12s %8ld %10ld %8ld %8ld\n", "total", totals[0], totals[1], totals[2],

@@ -1,11 +1,13 @@
 // DemoTranslator.cpp - one input of xlator_demo: read, place, translate, save.
 #include "DemoTranslator.h"
 
+#include <memory>
 #include <new>
 
 #include "DemoFiles.h"
 #include "DxfDrawing.h"
 #include "DxfPlacement.h"
+#include "DxfWriter.h"
 #include "EntityTranslator.h"
 #include "GYRXlatorTools.h"
 
@@ -43,7 +45,9 @@ void Trace(GYRXlatorTrace& trace, const std::string& text) {
 }
 
 void CheckAccounts(const DemoSummary& s) {
-  for (const auto& [kind, read] : s.read) {
+  for (const auto& entry : s.read) {
+    const std::string& kind = entry.first; // a lambda takes no structured binding before C++20
+    const long read = entry.second;
     auto count = [&](const std::map<std::string, long>& m) {
       auto found = m.find(kind);
       return found == m.end() ? 0L : found->second;
@@ -64,9 +68,12 @@ void Translate(const std::string& path, const std::string& name, const DemoOptio
   if (GYRXlatorVars* libraryVariables = GYRXlatorVars::Get_GYRXlatorVars())
     libraryVariables->XTraceEnvs(&trace);
 
-  EntityTranslator translator(options, trace, summary);
-  translator.RecordInto(picture);
   DxfDrawing drawing;
+  std::unique_ptr<DxfWriter> writer;
+  if (options.writeDxf)
+    writer = std::make_unique<DxfWriter>(DxfWriterPath(options.outputDirectory, name), drawing);
+  EntityTranslator translator(options, trace, summary, writer.get());
+  translator.RecordInto(picture);
   DxfPlacement placement(drawing, options.budgets, translator);
   PlaceAsRead sink(placement);
   std::string error;
@@ -81,6 +88,11 @@ void Translate(const std::string& path, const std::string& name, const DemoOptio
   if (options.save)
     SaveInputFiles(name, options.outputDirectory, translator.Bodies(), translator.RefusedCurves(),
                    translator.RefusedText(), summary);
+  // What was translated is written back, also when the input ends in an error.
+  std::string unwritten;
+  if (writer && writer->Finish(unwritten)) ListWritten(summary, writer->Path());
+  if (!unwritten.empty()) Trace(trace, "not written: " + unwritten);
+  if (error.empty() && !unwritten.empty()) error = unwritten;
   // No time in the trace: two runs of one drawing give the same file.
   Trace(trace, std::to_string(summary.bodies) + " bodies");
   if (!error.empty()) {

@@ -5,7 +5,9 @@
 // drawing and places and translates each model-space entity as it is read
 // (EntityTranslator), in a factory of the input's own that is gone when
 // Translate returns. The bodies made are saved into one native modeler file,
-// the refused entities into a native file and a text file.
+// the refused entities into a native file and a text file; with writeDxf what
+// was translated is written back to xlator_demo_<name>.dxf (DxfWriter.h), and
+// a file that cannot be written is the input's error.
 #pragma once
 #include <string>
 

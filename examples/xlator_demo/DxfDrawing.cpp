@@ -43,18 +43,33 @@ public:
 
 // ------------------------------------------------------------------ the entities
 
-// The kinds whose pairs the reader looks at itself.
-enum class RecordKind { Other, Vertex, Arc, Ellipse, LwPolyline, Spline, Leader };
+// The kinds whose pairs the reader looks at itself; from Spline on, it reads
+// them alone (dxflib is not given their pairs).
+enum class RecordKind { Other, Vertex, Arc, Ellipse, LwPolyline, Leader, Spline, Hatch, Solid, Face };
 
 RecordKind KindOf(const std::string& name) {
-  static const std::pair<const char*, RecordKind> kinds[] = {
-      {"VERTEX", RecordKind::Vertex},   {"ARC", RecordKind::Arc},
-      {"ELLIPSE", RecordKind::Ellipse}, {"LWPOLYLINE", RecordKind::LwPolyline},
-      {"SPLINE", RecordKind::Spline},   {"LEADER", RecordKind::Leader}};
-  for (const auto& [text, kind] : kinds)
-    if (name == text) return kind;
+  struct Named {
+    std::string_view name;
+    RecordKind kind;
+  };
+  static constexpr Named kKinds[] = {{"VERTEX", RecordKind::Vertex},   {"ARC", RecordKind::Arc},
+                                     {"ELLIPSE", RecordKind::Ellipse}, {"LWPOLYLINE", RecordKind::LwPolyline},
+                                     {"SPLINE", RecordKind::Spline},   {"LEADER", RecordKind::Leader},
+                                     {"HATCH", RecordKind::Hatch},     {"SOLID", RecordKind::Solid},
+                                     {"TRACE", RecordKind::Solid},     {"3DFACE", RecordKind::Face}};
+  // Most names differ in length: the bytes are compared only when it agrees.
+  for (const Named& k : kKinds)
+    if (name.size() == k.name.size() && std::string_view(name) == k.name) return k.kind;
   return RecordKind::Other;
 }
+
+bool ReadAlone(RecordKind kind) {
+  return kind >= RecordKind::Spline;
+}
+
+// Where the pairs of a HATCH are: before its paths, in them, after them
+// (style, pattern, seed points).
+enum class HatchPart { Head, Paths, Tail };
 
 // The raw facts of the entity being read that dxflib does not hand on.
 struct EntityRecord {
@@ -65,7 +80,35 @@ struct EntityRecord {
   long declaredVertices = -1; // LWPOLYLINE: group 90, -1 before it
   long vertexGroups = 0;      // LWPOLYLINE: groups 10 read
   double precision = 0;       // ARC, ELLIPSE: of the sweep, from the precision of its two ends
+  long items = 0;             // SPLINE, HATCH: knots, points, vertices, paths and edges read
+  HatchPart hatchPart = HatchPart::Head;
+  bool fourthCorner = false; // SOLID, TRACE, 3DFACE: a group 13, 23 or 33 came
 };
+
+// The number a value CheckValue let pass for a real code holds.
+double RealOf(std::string_view value) {
+  char text[DL_DXF_MAXLINE + 1];
+  const std::size_t n = std::min(value.size(), sizeof text - 1);
+  std::memcpy(text, value.data(), n);
+  text[n] = '\0';
+  return std::strtod(text, nullptr);
+}
+
+void SetAxis(Vec3& point, int axis, double value) {
+  (axis == 0 ? point.x : axis == 1 ? point.y : point.z) = value;
+}
+
+// The group codes of a hatch that follow its boundary paths.
+bool AfterPaths(int code) {
+  return code == 75 || code == 76 || code == 52 || code == 41 || code == 77 || code == 78 || code == 47 ||
+         code == 98 || (code >= 450 && code <= 470) || code >= 1000;
+}
+
+// The counts a hatch declares: paths, edges or vertices, knots, control
+// points, fit points or source objects, seed points, pattern lines and dashes.
+bool HatchCount(int code) {
+  return code == 91 || code == 93 || (code >= 95 && code <= 98) || code == 78 || code == 79;
+}
 
 // Hands every pair to dxflib's own processing, after checking what dxflib
 // would read silently wrong, and turns dxflib's typed callbacks into entities.
@@ -101,8 +144,13 @@ public:
       Start(line, std::string(value));
       return;
     }
+    const bool sectionName = _sectionName;
     Take(line, code, value);
-    Feed();
+    if (_pending && ReadAlone(_pending->kind)) return;
+    // dxflib is given only what it reads for the demo: the entities, the
+    // blocks and the layers (the other tables, the header, the classes and the
+    // objects are checked above and go no further), section names and comments.
+    if (_fed || sectionName || code == 999) Feed();
   }
 
   bool Done() const { return _done; }
@@ -148,6 +196,9 @@ public:
   void addPolyline(const DL_PolylineData& d) override;
   void addVertex(const DL_VertexData& d) override;
   void addBlock(const DL_BlockData& d) override;
+  void addLayer(const DL_LayerData& d) override {
+    if (_section == "TABLES") _drawing.layers.push_back(d.name);
+  }
 
 private:
   double Precision() const { return _finishing->precision; }
@@ -166,6 +217,17 @@ private:
   void Begin(long line, const std::string& name);
   void Take(long line, int code, std::string_view value);
   void RecordCount(long line, int code, std::string_view value);
+  void Declared(long line, std::string_view value) const;
+  void Item(long line, const char* what);
+  void Coordinate(std::vector<Vec3>& points, int axis, std::string_view value, long line, const char* what);
+  [[noreturn]] void Before(long line, int code, const char* what) const;
+  std::string What() const;
+  void TakeSpline(long line, int code, std::string_view value);
+  void TakeHatch(long line, int code, std::string_view value);
+  void TakePath(DxfBoundaryPath& path, long line, int code, std::string_view value);
+  void TakeEdge(DxfBoundaryPath& path, long line, int code, std::string_view value);
+  struct EdgeFields;
+  void TakeFace(int code, std::string_view value);
   void Emit(EntityRecord& record);
 
   const DemoBudgets& _budgets;
@@ -176,6 +238,7 @@ private:
   PairBuffer _pairBuffer;
   std::istream _pairStream{&_pairBuffer};
   bool _started = false, _done = false;
+  bool _fed = false; // the record being read goes to dxflib
   std::string _section;
   bool _sectionName = false;  // the next group 2 names the section
   DxfBlock* _block = nullptr; // the block whose entities are being read
@@ -195,6 +258,7 @@ void Reader::Start(long line, const std::string& name) {
 }
 
 void Reader::Begin(long line, const std::string& name) {
+  _fed = _section == "ENTITIES" || _section == "BLOCKS" || (_section == "TABLES" && name == "LAYER");
   if (_polyline && name != "VERTEX") {
     if (name != "SEQEND")
       throw DxfInputError(At(line) + "POLYLINE of line " + std::to_string(_polyline->entity.line) +
@@ -226,7 +290,13 @@ void Reader::Begin(long line, const std::string& name) {
   _pending.emplace();
   _pending->entity.kind = name;
   _pending->entity.line = line;
-  _pending->kind = KindOf(name);
+  const RecordKind kind = KindOf(name);
+  _pending->kind = kind;
+  DxfShape& shape = _pending->entity.shape;
+  if (kind == RecordKind::Spline) shape = DxfSpline();
+  if (kind == RecordKind::Hatch) shape = DxfHatch();
+  if (kind == RecordKind::Solid || kind == RecordKind::Face)
+    shape = DxfFace{kind == RecordKind::Face ? DxfFaceForm::Space : DxfFaceForm::Plane, {}, {0, 0, 1}};
 }
 
 void Reader::Take(long line, int code, std::string_view value) {
@@ -251,6 +321,21 @@ void Reader::Take(long line, int code, std::string_view value) {
     break;
   }
   const RecordKind kind = r.kind;
+  switch (kind) {
+  case RecordKind::Spline:
+    RecordCount(line, code, value);
+    TakeSpline(line, code, value);
+    return;
+  case RecordKind::Hatch:
+    TakeHatch(line, code, value);
+    return;
+  case RecordKind::Solid:
+  case RecordKind::Face:
+    TakeFace(code, value);
+    return;
+  default:
+    break;
+  }
   if (kind == RecordKind::Vertex && code == 70) r.vertexFlags = IntegerOf(value);
   if ((kind == RecordKind::Arc && (code == 50 || code == 51)) ||
       (kind == RecordKind::Ellipse && (code == 41 || code == 42)))
@@ -270,11 +355,9 @@ void Reader::RecordCount(long line, int code, std::string_view value) {
                      (kind == RecordKind::Leader && code == 76);
   const auto what = [&r] { return r.entity.kind + " of line " + std::to_string(r.entity.line); };
   if (count) {
-    const long declared = IntegerOf(value);
-    if (declared > _budgets.maxVertices)
-      throw DxfInputError(At(line) + what() + " declares " + std::to_string(declared) + " items, more than " +
-                          std::to_string(_budgets.maxVertices) + " (XLATOR_DEMO_MAX_VERTICES)");
+    Declared(line, value);
     if (!lw) return;
+    const long declared = IntegerOf(value);
     if (r.declaredVertices >= 0) throw DxfInputError(At(line) + what() + " declares its vertex count twice");
     r.declaredVertices = std::max(0L, declared);
     return;
@@ -287,6 +370,255 @@ void Reader::RecordCount(long line, int code, std::string_view value) {
   if (code != 10 && r.vertexGroups == 0)
     throw DxfInputError(At(line) + "group code " + std::to_string(code) + " before the first vertex of " +
                         what());
+}
+
+// A count the entity declares, checked against the budget before anything of it is read.
+void Reader::Declared(long line, std::string_view value) const {
+  const long declared = IntegerOf(value);
+  if (declared > _budgets.maxVertices)
+    throw DxfInputError(At(line) + What() + " declares " + std::to_string(declared) + " items, more than " +
+                        std::to_string(_budgets.maxVertices) + " (XLATOR_DEMO_MAX_VERTICES)");
+}
+
+// One more item of the entity (a knot, a point, a vertex, a path, an edge), within the budget.
+void Reader::Item(long line, const char* what) {
+  if (++_pending->items > _budgets.maxVertices)
+    throw DxfInputError(At(line) + What() + " holds more than " + std::to_string(_budgets.maxVertices) +
+                        " items (XLATOR_DEMO_MAX_VERTICES) at its " + what);
+}
+
+// A coordinate of the points of a list: the x (group 10, 11, ...) starts a point.
+void Reader::Coordinate(std::vector<Vec3>& points, int axis, std::string_view value, long line,
+                        const char* what) {
+  if (axis == 0) {
+    Item(line, what);
+    points.emplace_back();
+  } else if (points.empty()) {
+    Before(line, 10 * (axis + 1), what);
+  }
+  SetAxis(points.back(), axis, RealOf(value));
+}
+
+void Reader::Before(long line, int code, const char* what) const {
+  throw DxfInputError(At(line) + "group code " + std::to_string(code) + " before the first " + what + " of " +
+                      What());
+}
+
+std::string Reader::What() const {
+  return _pending->entity.kind + " of line " + std::to_string(_pending->entity.line);
+}
+
+void Reader::TakeSpline(long line, int code, std::string_view value) {
+  DxfSpline& s = std::get<DxfSpline>(_pending->entity.shape);
+  switch (code) {
+  case 70:
+    s.flags = static_cast<int>(IntegerOf(value));
+    s.closed = (s.flags & 1) != 0;
+    s.periodic = (s.flags & 2) != 0;
+    return;
+  case 71:
+    s.degree = static_cast<int>(IntegerOf(value));
+    return;
+  case 40:
+    Item(line, "knot");
+    s.knots.push_back(RealOf(value));
+    return;
+  case 41:
+    Item(line, "weight");
+    s.weights.push_back(RealOf(value));
+    return;
+  default:
+    break;
+  }
+  const int axis = code / 10 - 1;
+  if (code < 10 || code > 33 || code % 10 > 3) return;
+  switch (code % 10) {
+  case 0:
+    Coordinate(s.controlPoints, axis, value, line, "control point");
+    return;
+  case 1:
+    Coordinate(s.fitPoints, axis, value, line, "fit point");
+    return;
+  case 2:
+    SetAxis(s.startTangent, axis, RealOf(value));
+    return;
+  default:
+    SetAxis(s.endTangent, axis, RealOf(value));
+    return;
+  }
+}
+
+// A hatch's pairs: its head (elevation, normal, pattern, fill), its paths,
+// its tail (style; pattern lines and seed points are not read).
+void Reader::TakeHatch(long line, int code, std::string_view value) {
+  EntityRecord& r = *_pending;
+  DxfHatch& h = std::get<DxfHatch>(r.entity.shape);
+  if (HatchCount(code)) Declared(line, value);
+  if (r.hatchPart == HatchPart::Head) {
+    switch (code) {
+    case 2:
+      h.pattern = value;
+      return;
+    case 30:
+      h.elevation = RealOf(value);
+      return;
+    case 70:
+      h.solid = IntegerOf(value) == 1;
+      return;
+    case 210:
+    case 220:
+    case 230:
+      SetAxis(h.normal, code / 10 - 21, RealOf(value));
+      return;
+    case 91:
+      r.hatchPart = HatchPart::Paths;
+      return;
+    case 92:
+      r.hatchPart = HatchPart::Paths;
+      break;
+    default:
+      return;
+    }
+  }
+  if (r.hatchPart == HatchPart::Paths && AfterPaths(code)) r.hatchPart = HatchPart::Tail;
+  if (r.hatchPart == HatchPart::Tail) {
+    if (code != 75) return;
+    const long style = IntegerOf(value);
+    h.style = style == 1 ? DxfHatchStyle::Outer : style == 2 ? DxfHatchStyle::Ignore : DxfHatchStyle::Normal;
+    return;
+  }
+  if (code == 92) {
+    Item(line, "boundary path");
+    h.paths.emplace_back().polyline = (IntegerOf(value) & 2) != 0;
+    return;
+  }
+  if (h.paths.empty()) return;
+  DxfBoundaryPath& path = h.paths.back();
+  if (path.polyline)
+    TakePath(path, line, code, value);
+  else
+    TakeEdge(path, line, code, value);
+}
+
+// A polyline path: closed flag, vertices and their bulges (its bulge flag and
+// source objects are not needed).
+void Reader::TakePath(DxfBoundaryPath& path, long line, int code, std::string_view value) {
+  switch (code) {
+  case 73:
+    path.closed = IntegerOf(value) != 0;
+    return;
+  case 10:
+    Item(line, "vertex");
+    path.vertices.emplace_back().x = RealOf(value);
+    return;
+  case 20:
+  case 42:
+    if (path.vertices.empty()) Before(line, code, "vertex");
+    (code == 20 ? path.vertices.back().y : path.vertices.back().bulge) = RealOf(value);
+    return;
+  default:
+    return;
+  }
+}
+
+// The value of a group put where it belongs in the edge being read.
+struct Reader::EdgeFields {
+  Reader& reader;
+  long line;
+  int code;
+  std::string_view value;
+  double Real() const { return RealOf(value); }
+  int Axis() const { return code / 10 - 1; }
+
+  void operator()(DxfEdgeLine& l) const {
+    if (code <= 21 && code % 10 <= 1) SetAxis(code % 10 == 0 ? l.start : l.end, Axis(), Real());
+  }
+  // Arcs and elliptic arcs: the angles, their precision, the direction.
+  template <class Arc>
+  void Angles(Arc& a) const {
+    if (code == 50 || code == 51) {
+      (code == 50 ? a.startDeg : a.endDeg) = Real();
+      a.precisionDeg += HalfUnit(value);
+    }
+    if (code == 73) a.ccw = IntegerOf(value) != 0;
+  }
+  void operator()(DxfEdgeArc& a) const {
+    if (code == 10 || code == 20) SetAxis(a.centre, Axis(), Real());
+    if (code == 40) a.radius = Real();
+    Angles(a);
+  }
+  void operator()(DxfEdgeEllipse& e) const {
+    if (code == 10 || code == 20) SetAxis(e.centre, Axis(), Real());
+    if (code == 11 || code == 21) SetAxis(e.majorAxis, Axis(), Real());
+    if (code == 40) e.ratio = Real();
+    Angles(e);
+  }
+  void operator()(DxfSplineData& s) const {
+    switch (code) {
+    case 94:
+      s.degree = static_cast<int>(IntegerOf(value));
+      return;
+    case 74:
+      s.periodic = IntegerOf(value) != 0;
+      return;
+    case 40:
+      reader.Item(line, "knot");
+      s.knots.push_back(Real());
+      return;
+    case 42:
+      reader.Item(line, "weight");
+      s.weights.push_back(Real());
+      return;
+    case 10:
+    case 20:
+      reader.Coordinate(s.controlPoints, Axis(), value, line, "control point");
+      return;
+    case 11:
+    case 21:
+      reader.Coordinate(s.fitPoints, Axis(), value, line, "fit point");
+      return;
+    case 12:
+    case 22:
+      SetAxis(s.startTangent, Axis(), Real());
+      return;
+    case 13:
+    case 23:
+      SetAxis(s.endTangent, Axis(), Real());
+      return;
+    default:
+      return; // 73 (rational): the weights given say it
+    }
+  }
+};
+
+// An edge path: each group 72 starts an edge of its type; the groups after it fill that edge.
+void Reader::TakeEdge(DxfBoundaryPath& path, long line, int code, std::string_view value) {
+  if (code == 72) {
+    const long type = IntegerOf(value);
+    if (type < 1 || type > 4)
+      throw DxfInputError(At(line) + "edge type " + std::to_string(type) + " of " + What() +
+                          " is not one DXF defines (1 to 4)");
+    Item(line, "edge");
+    static const DxfEdge kinds[] = {DxfEdgeLine(), DxfEdgeArc(), DxfEdgeEllipse(), DxfSplineData()};
+    path.edges.push_back(kinds[type - 1]);
+    return;
+  }
+  static const int kEdgeCodes[] = {10, 20, 11, 21, 12, 22, 13, 23, 40, 42, 50, 51, 73, 74, 94};
+  if (std::find(std::begin(kEdgeCodes), std::end(kEdgeCodes), code) == std::end(kEdgeCodes)) return;
+  if (path.edges.empty()) Before(line, code, "edge");
+  std::visit(EdgeFields{*this, line, code, value}, path.edges.back());
+}
+
+void Reader::TakeFace(int code, std::string_view value) {
+  EntityRecord& r = *_pending;
+  DxfFace& f = std::get<DxfFace>(r.entity.shape);
+  if (code >= 210 && code <= 230 && code % 10 == 0) {
+    SetAxis(f.normal, code / 10 - 21, RealOf(value));
+    return;
+  }
+  if (code < 10 || code > 33 || code % 10 > 3) return;
+  if (code % 10 == 3) r.fourthCorner = true;
+  SetAxis(f.corners[code % 10], code / 10 - 1, RealOf(value));
 }
 
 void Reader::addPolyline(const DL_PolylineData& d) {
@@ -337,6 +669,11 @@ void Reader::addBlock(const DL_BlockData& d) {
 }
 
 void Reader::Emit(EntityRecord& record) {
+  DxfShape& shape = record.entity.shape;
+  if (auto* face = std::get_if<DxfFace>(&shape); face && !record.fourthCorner)
+    face->corners[3] = face->corners[2];
+  if (auto* spline = std::get_if<DxfSpline>(&shape)) spline->items = record.items;
+  if (auto* hatch = std::get_if<DxfHatch>(&shape)) hatch->items = record.items;
   if (_section == "BLOCKS") {
     if (_block) _block->entities.push_back(std::move(record.entity));
     return;

@@ -1,30 +1,23 @@
 // DxfGeometry.cpp - modeler curves and points of xlator_demo's placed entities.
 #include "DxfGeometry.h"
 
-#include <cfloat>
 #include <cmath>
 
 #include "DemoGuard.h"
+#include "DxfGeometryParts.h"
 #include "GYRGeoFactory.h"
 
 namespace xlator_demo {
+namespace geometry {
 namespace {
 
-// The least tolerance of a full turn: a few units of the last place.
-constexpr double kTurnUlps = 8 * DBL_EPSILON;
-
-GYRMathPoint ToPoint(Vec3 p) {
-  return GYRMathPoint(p.x, p.y, p.z);
+bool IsIdentity(const DxfTransform& t) {
+  const DxfTransform identity;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      if (t.linear[i][j] != identity.linear[i][j]) return false;
+  return IsZero(t.origin);
 }
-GYRMathVector ToVector(Vec3 v) {
-  return GYRMathVector(v.x, v.y, v.z);
-}
-
-// c + u cos t + v sin t for t from t0 to t0 + sweep, in local coordinates.
-struct Conic {
-  Vec3 c, u, v;
-  double t0 = 0, sweep = kTurnRad;
-};
 
 // The placed conic on its principal axes: a circle arc when both radii agree,
 // else an ellipse arc. The modeler refuses a flattened one.
@@ -50,30 +43,66 @@ GYRCurve* MakeConic(GYRGeoFactory& factory, const Conic& local, const DxfTransfo
   return factory.CreateEllipse(ToPoint(c), ToVector(normal), ToVector(major), a, b, s0, s1);
 }
 
-// The arc of a polyline segment from a to b with a bulge (tan of a quarter of
-// its signed included angle), in the polyline's own plane.
-Conic BulgeArc(Vec3 a, Vec3 b, double bulge) {
-  const double theta = 4 * std::atan(bulge);
-  const Vec3 chord = b - a;
-  const double half = Norm(chord) / 2;
-  const Vec3 left = (1.0 / (2 * half)) * Vec3{-chord.y, chord.x, 0};
-  Conic arc;
-  arc.c = 0.5 * (a + b) + (half / std::tan(theta / 2)) * left;
-  arc.u = a - arc.c;
-  arc.v = (theta > 0 ? 1.0 : -1.0) * Cross(Vec3{0, 0, 1}, arc.u);
-  arc.sweep = std::fabs(theta);
-  return arc;
+std::vector<GYRMathPoint> Placed(const std::vector<Vec3>& points, const DxfTransform& t) {
+  std::vector<GYRMathPoint> placed;
+  placed.reserve(points.size());
+  for (const Vec3& p : points)
+    placed.push_back(ToPoint(t.Apply(p)));
+  return placed;
+}
+
+// A geometry the factory made for a moment: removed on every path out.
+struct Transient {
+  GYRGeoFactory& factory;
+  GYRGeometry* object;
+  ~Transient() {
+    if (object) factory.Remove(object, 1);
+  }
+};
+
+// The spline of the control points, placed; or the cubic through the fit
+// points, made where the file puts them and placed by its control points, so
+// that a block's scale maps the very curve the file interpolates.
+GYRCurve* MakeSpline(GYRGeoFactory& factory, const DxfSpline& spline, const DxfTransform& t) {
+  const SplineInput in = PrepareSpline(spline);
+  if (!spline.controlPoints.empty()) {
+    const std::vector<GYRMathPoint> points = Placed(spline.controlPoints, t);
+    return factory.CreateBSplineCurve(spline.degree, static_cast<int>(points.size()), points.data(),
+                                      in.weights.empty() ? nullptr : in.weights.data(),
+                                      static_cast<int>(spline.knots.size()), spline.knots.data(),
+                                      in.periodic);
+  }
+  const std::vector<GYRMathPoint> fit = Placed(in.fitPoints, DxfTransform());
+  const GYRMathVector start = ToVector(in.startTangent ? *in.startTangent : Vec3());
+  const GYRMathVector end = ToVector(in.endTangent ? *in.endTangent : Vec3());
+  GYRBSplineCurve* local =
+      factory.CreateBSplineCurveThrough(static_cast<int>(fit.size()), fit.data(),
+                                        in.startTangent ? &start : nullptr, in.endTangent ? &end : nullptr);
+  if (!local || IsIdentity(t)) return local;
+  const Transient made{factory, local};
+  const GYRBSplineData& data = local->GetData();
+  std::vector<Vec3> controls(static_cast<std::size_t>(data.GetControlPointCount()));
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    const int index = static_cast<int>(i) + 1;
+    controls[i] = {data.GetCoordinate(index, 0), data.GetCoordinate(index, 1), data.GetCoordinate(index, 2)};
+  }
+  const std::vector<GYRMathPoint> points = Placed(controls, t);
+  return factory.CreateBSplineCurve(data.GetDegree(), static_cast<int>(points.size()), points.data(), nullptr,
+                                    data.GetKnotCount(), data.Knots().data(), data.IsPeriodic());
 }
 
 struct Maker {
   GYRGeoFactory& factory;
+  const GYRTopData& topData;
+  const DemoBudgets& budgets;
+  const DxfEntity& entity;
   const DxfTransform& t;
   DxfModelerGeometry& out;
 
   template <class Make>
   void AddCurve(Make make) {
-    out.curves.push_back(Guarded(
-        make, [this](const std::string& text) { out.refusals += " [segment refused: " + text + "]"; }));
+    out.curves.push_back(
+        Guarded(make, [this](const std::string& text) { NoteRefusal(out, "segment", text); }));
   }
   void AddConic(const Conic& conic, const DxfTransform& placement) {
     AddCurve([&] { return MakeConic(factory, conic, placement); });
@@ -92,20 +121,20 @@ struct Maker {
   void operator()(const DxfInsert&) {}
 
   void operator()(const DxfLine& line) {
-    out.translatable = true;
+    out.form = DxfGeometryForm::Wire;
     AddCurve([&] { return factory.CreateLine(ToPoint(t.Apply(line.start)), ToPoint(t.Apply(line.end))); });
   }
   void operator()(const DxfPoint& point) {
-    out.translatable = true;
+    out.form = DxfGeometryForm::Point;
     out.point = Guarded([&] { return factory.CreatePoint(ToPoint(t.Apply(point.position))); },
                         [](const std::string&) {});
   }
   void operator()(const DxfCircle& circle) {
-    out.translatable = true;
+    out.form = DxfGeometryForm::Wire;
     AddConic(Round(circle.centre, circle.radius), DxfTransform::FromExtrusion(circle.normal).Then(t));
   }
   void operator()(const DxfArc& arc) {
-    out.translatable = true;
+    out.form = DxfGeometryForm::Wire;
     Conic conic = Round(arc.centre, arc.radius);
     const double tolerance = std::max(arc.precisionDeg, kTurnUlps * kTurnDeg);
     conic.t0 = Reduce(arc.startDeg, kTurnDeg) * kRadPerDeg;
@@ -113,7 +142,7 @@ struct Maker {
     AddConic(conic, DxfTransform::FromExtrusion(arc.normal).Then(t));
   }
   void operator()(const DxfEllipse& ellipse) {
-    out.translatable = true;
+    out.form = DxfGeometryForm::Wire;
     // Centre and major axis are world coordinates; the minor axis turns from
     // the major one around the normal.
     Conic conic;
@@ -127,9 +156,10 @@ struct Maker {
     AddConic(conic, t);
   }
   void operator()(const DxfPolyline& polyline) {
-    out.translatable = true;
+    out.form = DxfGeometryForm::Wire;
     const bool space = polyline.form == DxfPolylineForm::Space;
     const DxfTransform placement = space ? t : DxfTransform::FromExtrusion(polyline.normal).Then(t);
+    out.normal = Cross(placement.ApplyLinear({1, 0, 0}), placement.ApplyLinear({0, 1, 0}));
     const auto at = [&](const DxfVertex& v) { return Vec3{v.x, v.y, space ? v.z : polyline.elevation}; };
     const std::size_t n = polyline.vertices.size();
     const std::size_t segments = polyline.closed ? n : (n ? n - 1 : 0);
@@ -144,13 +174,53 @@ struct Maker {
         AddConic(BulgeArc(a, b, va.bulge), placement);
     }
   }
+  void operator()(const DxfSpline& spline) {
+    out.form = DxfGeometryForm::Wire;
+    AddCurve([&] { return MakeSpline(factory, spline, t); });
+  }
+  void operator()(const DxfHatch& hatch) { MakeHatch(factory, topData, budgets, entity, hatch, t, out); }
+  void operator()(const DxfFace& face) { MakeFace(factory, topData, face, t, out); }
 };
 
 } // namespace
 
-DxfModelerGeometry MakeGeometry(GYRGeoFactory& factory, const DxfEntity& entity, const DxfTransform& t) {
+Conic BulgeArc(Vec3 a, Vec3 b, double bulge) {
+  const double theta = 4 * std::atan(bulge);
+  const Vec3 chord = b - a;
+  const double half = Norm(chord) / 2;
+  const Vec3 left = (1.0 / (2 * half)) * Vec3{-chord.y, chord.x, 0};
+  Conic arc;
+  arc.c = 0.5 * (a + b) + (half / std::tan(theta / 2)) * left;
+  arc.u = a - arc.c;
+  arc.v = (theta > 0 ? 1.0 : -1.0) * Cross(Vec3{0, 0, 1}, arc.u);
+  arc.sweep = std::fabs(theta);
+  return arc;
+}
+
+SplineInput PrepareSpline(const DxfSplineData& spline) {
+  SplineInput in;
+  const std::size_t count = spline.controlPoints.size();
+  if (!spline.weights.empty()) {
+    in.weights.assign(spline.weights.begin(),
+                      spline.weights.begin() + std::min(count, spline.weights.size()));
+    in.weights.resize(count, 1.0);
+  }
+  in.periodic = spline.periodic && spline.knots.size() == count + 1 ? 1 : 0;
+  for (const Vec3& p : spline.fitPoints)
+    if (in.fitPoints.empty() || !(p == in.fitPoints.back())) in.fitPoints.push_back(p);
+  if (spline.closed && in.fitPoints.size() > 1 && !(in.fitPoints.back() == in.fitPoints.front()))
+    in.fitPoints.push_back(in.fitPoints.front());
+  if (!IsZero(spline.startTangent)) in.startTangent = &spline.startTangent;
+  if (!IsZero(spline.endTangent)) in.endTangent = &spline.endTangent;
+  return in;
+}
+
+} // namespace geometry
+
+DxfModelerGeometry MakeGeometry(GYRGeoFactory& factory, const GYRTopData& topData, const DemoBudgets& budgets,
+                                const DxfEntity& entity, const DxfTransform& t) {
   DxfModelerGeometry out;
-  std::visit(Maker{factory, t, out}, entity.shape);
+  std::visit(geometry::Maker{factory, topData, budgets, entity, t, out}, entity.shape);
   return out;
 }
 

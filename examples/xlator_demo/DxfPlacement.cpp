@@ -29,10 +29,13 @@ bool Unit(Vec3 v, Vec3& unit) {
   return true;
 }
 
-// A polyline counts one per vertex: its segments are what the budget bounds.
+// A polyline counts one per vertex, a spline or a hatch one per item it
+// holds: their pieces are what the budget bounds.
 long EntityWeight(const DxfEntity& entity) {
   if (const auto* polyline = std::get_if<DxfPolyline>(&entity.shape))
     return std::max<long>(1, static_cast<long>(polyline->vertices.size()));
+  if (const auto* spline = std::get_if<DxfSpline>(&entity.shape)) return std::max(1L, spline->items);
+  if (const auto* hatch = std::get_if<DxfHatch>(&entity.shape)) return std::max(1L, hatch->items);
   return 1;
 }
 

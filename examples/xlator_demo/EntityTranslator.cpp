@@ -2,10 +2,12 @@
 #include "EntityTranslator.h"
 
 #include <charconv>
+#include <cstdio>
 
 #include "DemoFiles.h"
 #include "DemoGuard.h"
 #include "DxfGeometry.h"
+#include "DxfWriter.h"
 #include "GYRCrvEvalCommand.h"
 #include "GYRCrvLimits.h"
 #include "GYRCrvParam.h"
@@ -62,16 +64,22 @@ void DumpCurve(GYRCurve* curve, double length, bool full, GYRUnicodeString& line
   line.Append("\n");
 }
 
-// The whole curve's length; 0 when the modeler fails to measure it.
-double LengthOf(GYRCurve* curve) {
-  return Guarded([curve] { return GYRXlatorLengthGeomTool::GetCurveLength(curve, nullptr); },
+// The curve's length within limits (null: the whole curve); 0 when the modeler fails to measure it.
+double LengthOf(GYRCurve* curve, const GYRCrvLimits* limits = nullptr) {
+  return Guarded([=] { return GYRXlatorLengthGeomTool::GetCurveLength(curve, limits); },
                  [](const std::string&) {});
+}
+
+// The face's area; 0 when the modeler fails to measure it.
+double AreaOf(const GYRFace* face) {
+  return Guarded([face] { return face->GetArea(); }, [](const std::string&) {});
 }
 
 } // namespace
 
-EntityTranslator::EntityTranslator(const DemoOptions& options, GYRXlatorTrace& trace, DemoSummary& summary)
-    : _options(options), _trace(trace), _summary(summary) {
+EntityTranslator::EntityTranslator(const DemoOptions& options, GYRXlatorTrace& trace, DemoSummary& summary,
+                                   DxfWriter* writer)
+    : _options(options), _trace(trace), _summary(summary), _writer(writer) {
   _topData.SetRelativeTolerance(options.tolerance);
   Init_XlatorDecodeData(_decode);
   _out.Reserve(kTraceBatch + 4096);
@@ -108,16 +116,18 @@ void EntityTranslator::Placed(const DxfEntity& entity, const DxfTransform& t) {
   GYRUnicodeString line;
   Head(entity, line);
   _transform = &t;
-  DxfModelerGeometry geometry = MakeGeometry(_factory, entity, t);
-  if (!geometry.translatable) {
+  DxfModelerGeometry geometry = MakeGeometry(_factory, _topData, _options.budgets, entity, t);
+  if (geometry.form == DxfGeometryForm::None) {
     ++_summary.skipped[entity.kind];
     line.Append(" : not translated\n");
     Print(line);
     return;
   }
   line.Append(geometry.refusals.c_str());
-  if (std::holds_alternative<DxfPoint>(entity.shape))
-    TranslatePoint(entity, geometry.point, line);
+  if (geometry.form == DxfGeometryForm::Point)
+    TranslatePoint(entity, geometry, line);
+  else if (geometry.form == DxfGeometryForm::Region)
+    TranslateRegion(entity, geometry, line);
   else
     TranslateCurves(entity, geometry, line);
 }
@@ -156,7 +166,7 @@ void EntityTranslator::TranslateCurves(const DxfEntity& entity, DxfModelerGeomet
     XlatorCreateBody(&_factory, &_topData, list, body, full ? &_trace : nullptr, _head.ConvertToChar());
   if (!body) {
     Refuse(entity, curves, line);
-    Done(nullptr, curves, nullptr);
+    Done(nullptr, geometry);
     return;
   }
   std::vector<double> lengths;
@@ -170,7 +180,8 @@ void EntityTranslator::TranslateCurves(const DxfEntity& entity, DxfModelerGeomet
   if (curves.size() == 1) {
     DumpCurve(curves[0], length, full, line, " ");
     Print(line);
-    Done(body, curves, nullptr);
+    if (_writer) _writer->Write(entity, geometry);
+    Done(body, geometry);
     return;
   }
   AddStr(line, " %d curves L %.6f\n", static_cast<int>(curves.size()), length);
@@ -181,10 +192,13 @@ void EntityTranslator::TranslateCurves(const DxfEntity& entity, DxfModelerGeomet
     DumpCurve(curves[i], lengths[i], full, line, " ");
   }
   Print(line);
-  Done(body, curves, nullptr);
+  if (_writer) _writer->Write(entity, geometry);
+  Done(body, geometry);
 }
 
-void EntityTranslator::TranslatePoint(const DxfEntity& entity, GYRPoint* point, GYRUnicodeString& line) {
+void EntityTranslator::TranslatePoint(const DxfEntity& entity, DxfModelerGeometry& geometry,
+                                      GYRUnicodeString& line) {
+  GYRPoint* point = geometry.point;
   GYRBody* body = nullptr;
   const bool full = Selected(entity);
   if (full) FlushTrace();
@@ -192,14 +206,109 @@ void EntityTranslator::TranslatePoint(const DxfEntity& entity, GYRPoint* point, 
     XlatorCreateBody(&_factory, &_topData, point, body, full ? &_trace : nullptr, _head.ConvertToChar());
   if (!body) {
     Refuse(entity, {}, line);
-    Done(nullptr, {}, point);
+    Done(nullptr, geometry);
     return;
   }
   Made(entity, body, line);
   AddStrPoint(point->GetPoint(), line, " at ", nullptr, nullptr);
   line.Append("\n");
   Print(line);
-  Done(body, {}, point);
+  if (_writer) _writer->Write(entity, geometry);
+  Done(body, geometry);
+}
+
+void EntityTranslator::TranslateRegion(const DxfEntity& entity, DxfModelerGeometry& geometry,
+                                       GYRUnicodeString& line) {
+  const bool full = Selected(entity);
+  if (full) FlushTrace();
+  GYRBody* body = geometry.faces.empty() ? nullptr : FaceBody(geometry, full, line);
+  if (!body) {
+    Refuse(entity, geometry.curves, line);
+    Done(nullptr, geometry);
+    return;
+  }
+  // Each piece of each loop measured once, within the limits its face takes it.
+  std::vector<double> lengths;
+  double length = 0, area = 0;
+  for (const GYRFace* face : geometry.faces) {
+    area += AreaOf(face);
+    for (int l = 1; l <= face->GetLoopCount(); ++l) {
+      const GYRFaceLoop& loop = *face->GetLoop(l);
+      for (int k = 1; k <= loop.Size(); ++k) {
+        const GYRCrvLimits limits = loop.GetLimits(k);
+        length += lengths.emplace_back(LengthOf(loop.GetPCurve(k), &limits));
+      }
+    }
+  }
+  _summary.length[entity.kind] += length;
+  _summary.area[entity.kind] += area;
+  Made(entity, body, line, length);
+  const int faces = static_cast<int>(geometry.faces.size());
+  AddStr(line, " %d face%s A %.6f L %.6f\n", faces, Plural(faces), area, length);
+  DumpRegion(geometry, lengths, full, line);
+  Print(line);
+  if (_writer) _writer->Write(entity, geometry);
+  Done(body, geometry);
+}
+
+// The faces in one body: the library's face body of the first, the others
+// added to its domain, the body finished. On a modeler error nothing is left:
+// what the body holds goes with it, the other faces alone.
+GYRBody* EntityTranslator::FaceBody(DxfModelerGeometry& geometry, bool full, GYRUnicodeString& line) {
+  GYRBody* body = nullptr;
+  std::vector<GYRFace*>& faces = geometry.faces;
+  const bool made = Guarded(
+      [&] {
+        GYRFace* first = faces.front();
+        XlatorCreateBody(&_factory, first, body, full ? &_trace : nullptr, _head.ConvertToChar());
+        GYRDomain* domain = first->GetDomain();
+        if (!body || !domain) return false;
+        for (std::size_t i = 1; i < faces.size(); ++i)
+          domain->AddCell(faces[i], 1);
+        body->AddDomain(domain, 3);
+        body->Completed(true, "", nullptr);
+        return true;
+      },
+      [&](const std::string& text) { AddStr(line, " [body refused: %s]", text.c_str()); });
+  if (made) return body;
+  if (body) body->GetContainer(true, 8)->Remove(body, 1);
+  // Holds only compares addresses: nothing is made between the removal and here.
+  for (GYRFace* face : faces)
+    if (_factory.Holds(face)) _factory.Remove(face, 1);
+  faces.clear();
+  return nullptr;
+}
+
+// A line per face, then each piece of its loops as XlatorStrPCurve writes it,
+// its name the p-curve's identity and length (with the full dump also its
+// limits and address), headed "[face.loop]".
+void EntityTranslator::DumpRegion(DxfModelerGeometry& geometry, const std::vector<double>& lengths, bool full,
+                                  GYRUnicodeString& line) {
+  std::size_t piece = 0;
+  for (std::size_t f = 0; f < geometry.faces.size(); ++f) {
+    const GYRFace* face = geometry.faces[f];
+    const int loops = face->GetLoopCount();
+    AddStr(line, "   face %d ", static_cast<int>(f + 1));
+    AddStrTypTag(face, line);
+    AddStr(line, " %d loop%s A %.6f\n", loops, Plural(loops), AreaOf(face));
+    for (int l = 1; l <= loops; ++l) {
+      const GYRFaceLoop& loop = *face->GetLoop(l);
+      char prefix[64];
+      std::snprintf(prefix, sizeof prefix, "   [%d.%d]", static_cast<int>(f + 1), l);
+      for (int k = 1; k <= loop.Size(); ++k) {
+        GYRPCurve* pcurve = loop.GetPCurve(k);
+        GYRUnicodeString name;
+        AddStrTypTag(pcurve, name);
+        AppendLength(lengths[piece++], name);
+        if (loop.GetOrientation(k) < 0) name.Append(" reversed");
+        if (full) {
+          AddStrGYRCrvLimits(loop.GetLimits(k), 1, name, " limits ", nullptr, nullptr);
+          AddStrTagAddress(pcurve, name, " ", nullptr);
+        }
+        XlatorStrPCurve(line, k, pcurve, name, prefix, "\n");
+      }
+    }
+  }
 }
 
 void EntityTranslator::Made(const DxfEntity& entity, GYRBody* body, GYRUnicodeString& line, double length) {
@@ -212,12 +321,15 @@ void EntityTranslator::Made(const DxfEntity& entity, GYRBody* body, GYRUnicodeSt
 
 // What nothing will save leaves the factory at once, so that memory does not
 // grow with the drawing; the tags of later objects are the same either way.
-void EntityTranslator::Done(GYRBody* body, const std::vector<GYRCurve*>& curves, GYRPoint* point) {
+// A region's faces go with its body.
+void EntityTranslator::Done(GYRBody* body, const DxfModelerGeometry& geometry) {
   if (_options.save) return;
   if (body) _factory.Remove(body, 1);
-  for (GYRCurve* curve : curves)
+  for (GYRCurve* curve : geometry.curves)
     if (curve) _factory.Remove(curve, 1);
-  if (point) _factory.Remove(point, 1);
+  for (GYRPlane* plane : geometry.planes)
+    _factory.Remove(plane, 1);
+  if (geometry.point) _factory.Remove(geometry.point, 1);
 }
 
 void EntityTranslator::Refuse(const DxfEntity& entity, const std::vector<GYRCurve*>& curves,

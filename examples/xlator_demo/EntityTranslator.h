@@ -5,8 +5,14 @@
 // a translated one its body and the dump of each curve with its length, each
 // curve measured once; a kind the demo does not translate "not translated"; a
 // refused one the modeler's reason, its curves kept for inspection. Curves
-// become one wire body per entity (XlatorCreateBody), points point bodies, all
-// in the translator's own factory, which lives as long as the translator.
+// become one wire body per entity (XlatorCreateBody), points point bodies, the
+// faces of a region one face body (the library's face overload, the other
+// faces added to its domain, the body finished here), all in the translator's
+// own factory, which lives as long as the translator. A region's line gives
+// its faces, area and boundary length, then a line per face and the dump of
+// each p-curve of its loops (XlatorStrPCurve: its name with its length, its 3D
+// and its 2D points), headed "[face.loop]". With a writer, each translated
+// entity is also written back to DXF.
 #pragma once
 #include <limits>
 #include <string>
@@ -22,9 +28,13 @@
 
 namespace xlator_demo {
 
+class DxfWriter;
+
 class EntityTranslator : public DxfPlacementSink {
 public:
-  EntityTranslator(const DemoOptions& options, GYRXlatorTrace& trace, DemoSummary& summary);
+  // writer: where translated entities are written back, or null.
+  EntityTranslator(const DemoOptions& options, GYRXlatorTrace& trace, DemoSummary& summary,
+                   DxfWriter* writer = nullptr);
   // Prints what is still gathered.
   ~EntityTranslator();
   EntityTranslator(const EntityTranslator&) = delete;
@@ -48,13 +58,17 @@ private:
   void Head(const DxfEntity& entity, GYRUnicodeString& line);
   bool Selected(const DxfEntity& entity);
   void TranslateCurves(const DxfEntity& entity, DxfModelerGeometry& geometry, GYRUnicodeString& line);
-  void TranslatePoint(const DxfEntity& entity, GYRPoint* point, GYRUnicodeString& line);
+  void TranslatePoint(const DxfEntity& entity, DxfModelerGeometry& geometry, GYRUnicodeString& line);
+  void TranslateRegion(const DxfEntity& entity, DxfModelerGeometry& geometry, GYRUnicodeString& line);
+  GYRBody* FaceBody(DxfModelerGeometry& geometry, bool full, GYRUnicodeString& line);
+  void DumpRegion(DxfModelerGeometry& geometry, const std::vector<double>& lengths, bool full,
+                  GYRUnicodeString& line);
   void Refuse(const DxfEntity& entity, const std::vector<GYRCurve*>& curves, GYRUnicodeString& line);
   // length: the body's translated length, NaN for none.
   void Made(const DxfEntity& entity, GYRBody* body, GYRUnicodeString& line,
             double length = std::numeric_limits<double>::quiet_NaN());
   void Print(const GYRUnicodeString& lines);
-  void Done(GYRBody* body, const std::vector<GYRCurve*>& curves, GYRPoint* point);
+  void Done(GYRBody* body, const DxfModelerGeometry& geometry);
 
   const DemoOptions& _options;
   GYRXlatorTrace& _trace;
@@ -70,6 +84,7 @@ private:
   GYRUnicodeString _out; // trace lines not yet printed
   DemoDrawing* _drawing = nullptr;
   const DxfTransform* _transform = nullptr; // of the entity being translated
+  DxfWriter* _writer;
 };
 
 } // namespace xlator_demo

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "DemoOptions.h"
 #include "DemoReport.h"
 #include "DemoSummary.h"
+#include "DxfWriter.h"
 #include "GYRXlatorTools.h"
 
 namespace fs = std::filesystem;
@@ -33,7 +35,7 @@ namespace {
 constexpr int kUsageError = 64;
 
 int Fail(int status, const std::string& message) {
-  std::fprintf(stderr, "xlator_demo: %s\n", message.c_str());
+  std::fprintf(stderr, "xlator_demo: %s\n", Printable(message).c_str());
   return status;
 }
 
@@ -47,9 +49,16 @@ std::string TraceDirectory() {
   return fs::is_directory(directory, ec) ? directory : std::string();
 }
 
+// The path with its folders resolved, to compare files by.
+std::string Canonical(const std::string& path) {
+  std::error_code ec;
+  const fs::path canonical = fs::weakly_canonical(path, ec);
+  return ec ? path : canonical.string();
+}
+
 // The inputs of the whole run, every shard's, named; status 1 after a message
 // for each folder without a drawing and for a list that cannot be read.
-int GatherInputs(const DemoCommandLine& line, std::vector<DemoInput>& inputs) {
+int GatherInputs(const DemoCommandLine& line, const DemoOptions& options, std::vector<DemoInput>& inputs) {
   int status = 0;
   std::vector<std::string> given = line.inputs;
   std::string error;
@@ -63,8 +72,16 @@ int GatherInputs(const DemoCommandLine& line, std::vector<DemoInput>& inputs) {
   for (const std::string& g : given)
     if (!CollectInputs(g, inputs)) status = Fail(1, g + ": no DXF drawing in this folder");
   DemoOutputNames names;
-  for (DemoInput& input : inputs)
+  std::set<std::string> inputFiles;
+  for (const DemoInput& input : inputs)
+    inputFiles.insert(Canonical(input.path));
+  for (DemoInput& input : inputs) {
     input.name = names.Claim(input.display, input.inFolder);
+    // A DXF file written back never replaces an input of the run.
+    while (options.writeDxf &&
+           inputFiles.count(Canonical(DxfWriterPath(options.outputDirectory, input.name))))
+      input.name = names.Claim(input.display, input.inFolder);
+  }
   return status;
 }
 
@@ -74,7 +91,7 @@ void WriteTotals(const std::vector<DemoInput>& inputs, const DemoSummary& total,
   WriteTable(std::cout, total);
   std::printf("\nfiles written:\n");
   for (const std::string& f : files)
-    std::printf("  %s\n", f.c_str());
+    std::printf("  %s\n", Printable(f).c_str());
 }
 
 } // namespace
@@ -105,7 +122,7 @@ int main(int argc, char** argv) {
   ::setenv("GYRNRVDDir", options.outputDirectory.c_str(), 0);
 
   std::vector<DemoInput> inputs;
-  int status = GatherInputs(line, inputs);
+  int status = GatherInputs(line, options, inputs);
   if (line.shards > 1)
     inputs.erase(
         std::remove_if(inputs.begin(), inputs.end(),

@@ -8,8 +8,22 @@
 #include "GYRMathPoint.h"
 #include "GYRXlatorTools.h"
 
+namespace {
+
+// Selectors are read only in the modeler's debug mode; a value set from outside is kept.
+void DebugModeOn() {
+  if (std::getenv("GYRMathDebug")) return;
+#if defined(_WIN32)
+  _putenv_s("GYRMathDebug", "1");
+#else
+  ::setenv("GYRMathDebug", "1", 0);
+#endif
+}
+
+} // namespace
+
 int main() {
-  ::setenv("GYRMathDebug", "1", 0); // selectors are read only in the modeler's debug mode
+  DebugModeOn();
   GYRXlatorTrace trace(1, GYRXlatorTraceFile, "xlator_consumer.trace");
   if (!trace.IsActive()) {
     std::fprintf(stderr, "xlator_consumer: no trace file\n");

@@ -18,22 +18,6 @@ namespace {
 
 using namespace demotest;
 
-struct Translated {
-  DemoRun run;
-  std::vector<std::string> entityLines; // the trace lines of the entities, "(i<n>)..." and their curves
-};
-
-Translated Translate(const std::string& drawing) {
-  gyrtest::TempDir dir;
-  std::ofstream(dir.file("d.dxf")) << drawing;
-  Translated t;
-  t.run = RunDemo("--no-save " + Quoted(dir.file("d.dxf")), dir.str());
-  std::istringstream trace(gyrtest::ReadFile(dir.file("xlator_demo_d.trace")));
-  for (std::string line; std::getline(trace, line);)
-    if (line.rfind("(i", 0) == 0 || line.rfind("   [", 0) == 0) t.entityLines.push_back(line);
-  return t;
-}
-
 std::string Line(const std::string& handle, const std::string& extra, const std::string& from,
                  const std::string& to) {
   return "0\nLINE\n5\n" + handle + "\n8\n0\n" + extra + from + to;

@@ -4,6 +4,8 @@
 // line with an error naming what is wrong and where), or be translated when it
 // is sound DXF, never crash, hang or run away; the drawing after it is still
 // translated.
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -55,12 +57,44 @@ std::string DoublingBlocks(int n) {
   return Dxf("0\nINSERT\n5\nAB\n2\nD" + std::to_string(n) + "\n", blocks);
 }
 
+// A HATCH of the paths (pairs from group 92 on), its handle AA.
+std::string Hatch(int paths, const std::string& pairs) {
+  return "0\nHATCH\n5\nAA\n8\n0\n70\n1\n91\n" + std::to_string(paths) + "\n" + pairs + "75\n0\n98\n0\n";
+}
+
+// Squares of side 1 side by side, each a polyline path.
+std::string Squares(int count) {
+  std::string paths;
+  for (int i = 0; i < count; ++i) {
+    const std::string x = std::to_string(2 * i), x1 = std::to_string(2 * i + 1);
+    paths += "92\n2\n72\n0\n73\n1\n93\n4\n10\n" + x + "\n20\n0\n10\n" + x1 + "\n20\n0\n10\n" + x1 +
+             "\n20\n1\n10\n" + x + "\n20\n1\n";
+  }
+  return Hatch(count, paths);
+}
+
+// A polygon of n line edges listed from its last edge to its first.
+std::string Backwards(int n) {
+  std::string edges = "92\n1\n93\n" + std::to_string(n) + "\n";
+  for (int k = n - 1; k >= 0; --k) {
+    const double a0 = 2 * kPi * k / n, a1 = 2 * kPi * (k + 1) / n;
+    char edge[256];
+    std::snprintf(edge, sizeof edge, "72\n1\n10\n%.17g\n20\n%.17g\n11\n%.17g\n21\n%.17g\n", std::cos(a0),
+                  std::sin(a0), std::cos(a1), std::sin(a1));
+    edges += edge;
+  }
+  return Hatch(1, edges);
+}
+
+const std::string kSplineHead = "0\nSPLINE\n8\n0\n70\n8\n71\n2\n";
+
 struct Case {
   const char* name;
   std::function<std::string()> content; // the file's bytes; not called for a named special file
   const char* special;                  // a path to give instead of a file made here
   int status;                           // 1: an input error; 0: translated
   const char* message;                  // in the input's error (status 1)
+  const char* options = "";             // of the run
 };
 
 const Case kCases[] = {
@@ -120,6 +154,50 @@ const Case kCases[] = {
      nullptr, 1, "has a vertex before its vertex count (group 90)"},
     {"a spline declaring 2^31-1 knots", [] { return Dxf("0\nSPLINE\n8\n0\n72\n2147483647\n"); }, nullptr, 1,
      "declares 2147483647 items"},
+    {"a spline holding more knots than the budget",
+     [] { return Dxf(kSplineHead + "40\n0\n40\n0\n40\n0\n40\n1\n40\n1\n40\n1\n"); }, nullptr, 1,
+     "line 24: SPLINE of line 6 holds more than 5 items (XLATOR_DEMO_MAX_VERTICES) at its knot",
+     "--max-vertices 5"},
+    {"a control point's y before its x", [] { return Dxf(kSplineHead + "20\n1.0\n"); }, nullptr, 1,
+     "line 14: group code 20 before the first control point of SPLINE of line 6"},
+    {"knots that decrease",
+     [] {
+       return Dxf(kSplineHead + "40\n0\n40\n0\n40\n0\n40\n2\n40\n1\n40\n1\n10\n0\n20\n0\n30\n0\n10\n1\n20\n"
+                                "1\n30\n0\n10\n2\n20\n0\n30\n0\n");
+     },
+     nullptr, 0, ""},
+    {"a hatch declaring 2^31-1 boundary paths", [] { return Dxf(Hatch(2147483647, "")); }, nullptr, 1,
+     "HATCH of line 6 declares 2147483647 items"},
+    {"a hatch spline edge declaring 2^31-1 control points",
+     [] { return Dxf(Hatch(1, "92\n1\n93\n1\n72\n4\n94\n3\n96\n2147483647\n")); }, nullptr, 1,
+     "HATCH of line 6 declares 2147483647 items"},
+    {"a hatch edge of type 7", [] { return Dxf(Hatch(1, "92\n1\n93\n1\n72\n7\n")); }, nullptr, 1,
+     "line 20: edge type 7 of HATCH of line 6 is not one DXF defines (1 to 4)"},
+    {"a hatch edge's point before its edge", [] { return Dxf(Hatch(1, "92\n1\n93\n1\n10\n0.0\n")); }, nullptr,
+     1, "line 20: group code 10 before the first edge of HATCH of line 6"},
+    {"a hatch boundary left open",
+     [] {
+       return Dxf(
+           Hatch(1, "92\n1\n93\n2\n72\n1\n10\n0\n20\n0\n11\n1\n21\n0\n72\n1\n10\n1\n20\n0\n11\n1\n21\n1\n"));
+     },
+     nullptr, 0, ""},
+    {"a hatch of 20,000 squares side by side, too many to compare", [] { return Dxf(Squares(20000)); },
+     nullptr, 1,
+     "HATCH AA of line 6: sorting out its boundary paths takes more than 12800000 point tests "
+     "(XLATOR_DEMO_MAX_VERTICES)",
+     "--max-vertices 200000"},
+    {"a hatch path of 2,000 edges from its last to its first", [] { return Dxf(Backwards(2000)); }, nullptr,
+     1, "sorting out its boundary paths takes more than 256000 point tests", "--max-vertices 4000"},
+    {"a SOLID corner of nan", [] { return Dxf("0\nSOLID\n8\n0\n10\nnan\n20\n0\n30\n0\n"); }, nullptr, 1,
+     "line 10: \"nan\" is not a number (group code 10)"},
+    {"SOLID corners of 1e308",
+     [] {
+       return Dxf(
+           "0\nSOLID\n8\n0\n10\n1e308\n20\n-1e308\n30\n0\n11\n-1e308\n21\n1e308\n31\n0\n12\n1e308\n22\n"
+           "1e308\n32\n0\n0\n3DFACE\n8\n0\n10\n1e308\n20\n0\n30\n0\n11\n-1e308\n21\n0\n31\n1e308\n12\n0\n22\n"
+           "1e308\n32\n-1e308\n");
+     },
+     nullptr, 0, ""},
     {"a POLYLINE without its SEQEND",
      [] { return Dxf("0\nPOLYLINE\n8\n0\n66\n1\n70\n0\n0\nVERTEX\n8\n0\n10\n0.0\n20\n0.0\n" + kLine); },
      nullptr, 1, "line 22: POLYLINE of line 6 ends without its SEQEND"},
@@ -159,7 +237,8 @@ TEST(XlatorDemoHostile, EachBrokenInputIsItsOwnErrorAndTheNextIsTranslated) {
       std::ofstream(path, std::ios::binary) << c.content();
     }
     std::ofstream(dir.file("sound.dxf")) << Dxf(kLine);
-    const DemoRun run = RunDemo(Quoted(path) + " " + Quoted(dir.file("sound.dxf")), dir.str());
+    const DemoRun run =
+        RunDemo(std::string(c.options) + " " + Quoted(path) + " " + Quoted(dir.file("sound.dxf")), dir.str());
     EXPECT_EQ(run.status, c.status) << run.out << run.err;
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << run.err;
@@ -193,6 +272,36 @@ TEST(XlatorDemoHostile, RunningOutOfMemoryIsTheInputsError) {
   ASSERT_EQ(run.lines.size(), 2u) << run.out << run.err;
   EXPECT_NE(run.lines[0].strings.at("error").find("out of memory"), std::string::npos) << run.out;
   EXPECT_EQ(Count(run.lines[1], "translated", "LINE"), 1) << run.out;
+}
+
+} // namespace
+
+namespace {
+
+// A file's name, its kinds and the values its errors quote reach a person's
+// terminal with every control byte as '?': no file moves the cursor, retitles
+// the terminal or hides a line. The JSON keeps them exactly, escaped.
+TEST(XlatorDemoHostile, NoControlByteOfAFileReachesTheTerminal) {
+  gyrtest::TempDir dir;
+  const std::string name = dir.file("a\x1b]0;x\x07\x1b[2J.dxf");
+  std::ofstream(name) << Dxf("0\nLINE\n8\n0\n10\n\x1b[31m\n");
+  std::ofstream(dir.file("kinds.dxf")) << Dxf("0\n\x1b[2K\x01X\n8\n0\n" + std::string(kLine));
+  const std::string inputs = Quoted(name) + " " + Quoted(dir.file("kinds.dxf"));
+  const DemoRun run = RunDemo(inputs, dir.str(), "", false);
+  EXPECT_EQ(run.status, 1) << run.out << run.err;
+  for (const std::string* text : {&run.out, &run.err}) {
+    for (char c : *text)
+      EXPECT_TRUE(c == '\n' || (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f))
+          << static_cast<int>(c) << " in\n"
+          << *text;
+  }
+  EXPECT_NE(run.err.find("a?]0;x??[2J.dxf: line 10: \"?[31m\" is not a number (group code 10)"),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.out.find("?[2K?X "), std::string::npos) << run.out;
+  const DemoRun json = RunDemo(inputs, dir.str());
+  ASSERT_EQ(json.lines.size(), 2u) << json.out;
+  EXPECT_EQ(json.lines[0].strings.at("input"), name);
 }
 
 } // namespace

@@ -99,6 +99,24 @@ TEST(XlatorDemoReport, TextsFromOutsideAreEscaped) {
     EXPECT_EQ(r.page.find(forbidden), std::string::npos) << forbidden;
 }
 
+// The table of kinds gives each kind's length and, for a face kind, its area
+// ("-" where a kind has none).
+TEST(XlatorDemoReport, TheTableOfKindsHasLengthsAndAreas) {
+  gyrtest::TempDir dir;
+  std::ofstream(dir.file("a.dxf")) << Dxf(
+      Entity("SOLID", "1", "0",
+             "10\n0.0\n20\n0.0\n30\n0.0\n11\n4.0\n21\n0.0\n31\n0.0\n12\n0.0\n22\n3.0\n32\n0.0\n"
+             "13\n0.0\n23\n3.0\n33\n0.0\n") +
+      Entity("POINT", "2", "0", "10\n1.0\n20\n1.0\n30\n0.0\n"));
+  const Report r = Make(dir, Quoted(dir.file("a.dxf")));
+  ASSERT_EQ(r.run.status, 0) << r.run.err;
+  for (const char* row :
+       {"<tr><td>POINT</td><td>1</td><td>1</td><td>0</td><td>0</td><td>-</td><td>-</td></tr>",
+        "<tr><td>SOLID</td><td>1</td><td>1</td><td>0</td><td>0</td><td>12.000000</td>"
+        "<td>6.000000</td></tr>"})
+    EXPECT_NE(r.page.find(row), std::string::npos) << row << "\n" << r.page;
+}
+
 // Each input has its row linking to its section; an input in error has its
 // error in both, and the table of kinds sums the inputs.
 TEST(XlatorDemoReport, EachInputHasItsRowAndItsDrawing) {
@@ -110,7 +128,8 @@ TEST(XlatorDemoReport, EachInputHasItsRowAndItsDrawing) {
   EXPECT_EQ(r.run.status, 1);
   EXPECT_NE(r.page.find("<p>3 inputs, read 2, translated 2, refused 0, skipped 0, bodies 2</p>"),
             std::string::npos);
-  EXPECT_NE(r.page.find("<tr><td>LINE</td><td>2</td><td>2</td><td>0</td><td>0</td><td>2.000000</td></tr>"),
+  EXPECT_NE(r.page.find(
+                "<tr><td>LINE</td><td>2</td><td>2</td><td>0</td><td>0</td><td>2.000000</td><td>-</td></tr>"),
             std::string::npos);
   const std::string a =
       "<tr><td><a href=\"#d1\">" + dir.file("a.dxf") +

@@ -3,7 +3,8 @@
 // RunDemo runs the demo binary in a clean environment (only what the test
 // gives; the developer's XLATOR_DEMO_* and trace variables do not leak in), with
 // a time limit and, outside sanitizer and valgrind builds, a memory limit, and
-// parses every --json line it prints. Dxf builds a drawing text from pairs.
+// parses every --json line it prints; Translate runs it on one drawing and
+// reads its trace. Dxf builds a drawing text from pairs.
 // The closed forms (EllipseArc, BulgeLength) are what lengths are checked against.
 #pragma once
 #include <cmath>
@@ -13,8 +14,13 @@
 #include <utility>
 #include <vector>
 
+#include <fstream>
+#include <sstream>
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+
+#include "GYRTestSupport.h"
 
 namespace demotest {
 
@@ -126,10 +132,11 @@ inline std::string Quoted(const std::string& text) {
 // What the demo, the library and the stand-in read from the environment: unset
 // for every run, so that what a developer exported cannot change a result.
 const char* const kDemoVariables[] = {
-    "XLATOR_DEMO_TOLERANCE", "XLATOR_DEMO_SELECT",       "XLATOR_DEMO_SAVE", "XLATOR_DEMO_MAX_PLACED",
-    "XLATOR_DEMO_MAX_DEPTH", "XLATOR_DEMO_MAX_VERTICES", "GYRMathDebug",     "GYRNRVDDisable",
-    "GYRRecordDir",          "GYRSysTraceDir",           "ZRB_QTS_OUT",      "GYRXlatorTraceNOADR",
-    "GYRXlatorTraceNOREF",   "GYRXlatorTraceNOTAG",
+    "XLATOR_DEMO_TOLERANCE",  "XLATOR_DEMO_SELECT",    "XLATOR_DEMO_SAVE",
+    "XLATOR_DEMO_MAX_PLACED", "XLATOR_DEMO_MAX_DEPTH", "XLATOR_DEMO_MAX_VERTICES",
+    "XLATOR_DEMO_WRITE_DXF",  "GYRMathDebug",          "GYRNRVDDisable",
+    "GYRRecordDir",           "GYRSysTraceDir",        "ZRB_QTS_OUT",
+    "GYRXlatorTraceNOADR",    "GYRXlatorTraceNOREF",   "GYRXlatorTraceNOTAG",
 };
 
 // "env -u ... " for the variables above: a command's head that clears them.
@@ -173,6 +180,25 @@ inline DemoRun RunDemo(const std::string& args, const std::string& traceDir, con
   return run;
 }
 
+struct Translated {
+  DemoRun run;
+  std::string trace;                    // the whole trace file
+  std::vector<std::string> entityLines; // the trace lines of the entities, "(i<n>)..." and their curves
+};
+
+// Translates the drawing (d.dxf in a folder of its own) with the options, nothing saved.
+inline Translated Translate(const std::string& drawing, const std::string& options = "") {
+  gyrtest::TempDir dir;
+  std::ofstream(dir.file("d.dxf")) << drawing;
+  Translated t;
+  t.run = RunDemo("--no-save " + options + " " + Quoted(dir.file("d.dxf")), dir.str());
+  t.trace = gyrtest::ReadFile(dir.file("xlator_demo_d.trace"));
+  std::istringstream trace(t.trace);
+  for (std::string line; std::getline(trace, line);)
+    if (line.rfind("(i", 0) == 0 || line.rfind("   [", 0) == 0) t.entityLines.push_back(line);
+  return t;
+}
+
 inline double Count(const JsonLine& line, const char* object, const std::string& kind) {
   auto o = line.objects.find(object);
   if (o == line.objects.end()) return 0;
@@ -183,6 +209,11 @@ inline double Count(const JsonLine& line, const char* object, const std::string&
 inline void ExpectLength(const JsonLine& line, const std::string& kind, double expected) {
   SCOPED_TRACE(kind);
   EXPECT_NEAR(Count(line, "length", kind), expected, 1e-9 * expected);
+}
+
+inline void ExpectArea(const JsonLine& line, const std::string& kind, double expected) {
+  SCOPED_TRACE(kind);
+  EXPECT_NEAR(Count(line, "area", kind), expected, 1e-9 * expected);
 }
 
 // Length of the ellipse arc a cos t, b sin t between t0 and t1, by composite

@@ -37,6 +37,7 @@ TEST(XlatorDemoShippedDrawing, CountsMatchTheFileWithBlocksExpanded) {
   } cases[] = {
       {"LINE", 6, 5, 1, 0},     {"ARC", 1, 1, 0, 0},     {"CIRCLE", 3, 3, 0, 0}, {"LWPOLYLINE", 3, 3, 0, 0},
       {"POLYLINE", 1, 1, 0, 0}, {"ELLIPSE", 2, 2, 0, 0}, {"POINT", 1, 1, 0, 0},  {"TEXT", 1, 0, 0, 1},
+      {"SPLINE", 1, 1, 0, 0},   {"HATCH", 1, 1, 0, 0},   {"SOLID", 1, 1, 0, 0},
   };
   double read = 0;
   for (const auto& c : cases) {
@@ -48,7 +49,7 @@ TEST(XlatorDemoShippedDrawing, CountsMatchTheFileWithBlocksExpanded) {
     read += c.read;
   }
   EXPECT_EQ(line.objects.at("read").size(), std::size(cases)) << "no other kind is read";
-  EXPECT_EQ(line.numbers.at("bodies"), 5 + 1 + 3 + 3 + 1 + 2 + 1);
+  EXPECT_EQ(line.numbers.at("bodies"), 5 + 1 + 3 + 3 + 1 + 2 + 1 + 1 + 1 + 1);
   EXPECT_EQ(line.strings.count("error"), 0u);
 }
 
@@ -69,12 +70,21 @@ TEST(XlatorDemoShippedDrawing, LengthsEqualTheClosedFormsOfTheDxfNumbers) {
   ExpectLength(line, "LWPOLYLINE", 20 + BulgeLength(20, 1) + 20 + 20 + 20 + BulgeLength(20, -0.5) + 20);
   ExpectLength(line, "POLYLINE", BulgeLength(20, 0.25) + 20);
   ExpectLength(line, "ELLIPSE", EllipseArc(30, 15, 0, 2 * kPi) + EllipseArc(20, 5, 0.5, 2.5));
+  // A quarter circle of radius 10 as a rational quadratic spline.
+  ExpectLength(line, "SPLINE", 2 * kPi * 10 / 4);
+  // A square of side 20 with a round island of radius 5; a triangle of base 20 and height 15.
+  ExpectLength(line, "HATCH", 4 * 20 + 2 * kPi * 5);
+  ExpectArea(line, "HATCH", 20 * 20 - kPi * 5 * 5);
+  ExpectLength(line, "SOLID", 20 + 2 * std::hypot(10, 15));
+  ExpectArea(line, "SOLID", 20 * 15 / 2);
+  EXPECT_EQ(line.objects.at("area").size(), 2u) << "only faces have an area";
 }
 
 // Translators diff their traces between runs: the same drawing must give the
 // same trace file, byte for byte, also with every entity dumped in full.
 TEST(XlatorDemoShippedDrawing, TwoRunsWriteTheSameTrace) {
-  for (const char* options : {"", "--select 'i1.i2.i3.i4.i5.i6.i7.i8.i9.i10.i11.i12.i13.i14.i15.i16.i17' "}) {
+  for (const char* options :
+       {"", "--select 'i1.i2.i3.i4.i5.i6.i7.i8.i9.i10.i11.i12.i13.i14.i15.i16.i17.i18.i19.i20.i21' "}) {
     SCOPED_TRACE(options);
     gyrtest::TempDir dir;
     const std::string args = std::string(options) + "'" XLATOR_DEMO_DATA "/sample.dxf'";
@@ -244,7 +254,7 @@ TEST(XlatorDemoInputs, DegenerateEntitiesAreRefusedOneByOne) {
 }
 
 // The summary kept beside this test: inputs, bodies, and per kind read,
-// translated, refused, skipped and total length (NaN for none).
+// translated, refused, skipped, total length and total area (NaN for none).
 struct LibrarySummary {
   double inputs = 0, bodies = 0;
   std::map<std::string, std::vector<double>> kinds;
@@ -294,9 +304,9 @@ TEST(XlatorDemoLibrary, EveryEntityOfTheLibreCadLibraryIsAccountedFor) {
           << kind;
       entities += read;
       std::vector<double>& total = totals[kind];
-      total.resize(5, 0.0);
-      const char* objects[] = {"read", "translated", "refused", "skipped", "length"};
-      for (int i = 0; i < 5; ++i)
+      total.resize(6, 0.0);
+      const char* objects[] = {"read", "translated", "refused", "skipped", "length", "area"};
+      for (int i = 0; i < 6; ++i)
         total[static_cast<std::size_t>(i)] += Count(line, objects[i], kind);
     }
   }
@@ -308,15 +318,18 @@ TEST(XlatorDemoLibrary, EveryEntityOfTheLibreCadLibraryIsAccountedFor) {
   EXPECT_EQ(totals.size(), expected.kinds.size());
   for (const auto& [kind, values] : expected.kinds) {
     SCOPED_TRACE(kind);
-    ASSERT_EQ(values.size(), 5u);
+    ASSERT_EQ(values.size(), 6u);
     const std::vector<double>& got = totals[kind];
-    ASSERT_EQ(got.size(), 5u);
+    ASSERT_EQ(got.size(), 6u);
     for (std::size_t i = 0; i < 4; ++i)
       EXPECT_EQ(got[i], values[i]) << "count " << i;
-    if (std::isnan(values[4]))
-      EXPECT_EQ(got[4], 0.0);
-    else
-      EXPECT_NEAR(got[4], values[4], 1e-9 * values[4]);
+    for (std::size_t i = 4; i < 6; ++i) {
+      SCOPED_TRACE(i == 4 ? "length" : "area");
+      if (std::isnan(values[i]))
+        EXPECT_EQ(got[i], 0.0);
+      else
+        EXPECT_NEAR(got[i], values[i], 1e-9 * values[i]);
+    }
   }
 }
 

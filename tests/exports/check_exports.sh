@@ -17,6 +17,11 @@
 # So are AddressSanitizer's ODR indicators of exported globals and the weak
 # typeinfo of function types that UndefinedBehaviorSanitizer emits.
 # Set NM to use another GNU nm.
+#
+# A Windows DLL (a PE file) is read from its export table instead, with GNU
+# objdump -p (OBJDUMP, default x86_64-w64-mingw32-objdump) and demangled with
+# GNU c++filt (CXXFILT); the export table tells no symbol types, so every name
+# counts as a strong one ("T").
 set -euo pipefail
 
 if [[ $# -ne 2 ]]; then
@@ -33,21 +38,34 @@ for f in "$lib" "$list"; do
     exit 2
   fi
 done
-# The list is written in GNU's demangled spelling; other demanglers space and
-# order qualifiers differently.
-if ! "$nm_tool" --version 2>/dev/null | grep -q 'GNU nm'; then
-  echo "check_exports: $nm_tool is not GNU nm (set NM to GNU nm)" >&2
-  exit 2
-fi
-
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# -p keeps the symbol table's order in both runs, so line i of one run is line i
-# of the other. Each line is "<value> <type> <name>"; the demangled name may
-# hold blanks, so everything after the type is the name.
-"$nm_tool" -D --defined-only -p "$lib" >"$work/mangled"
-"$nm_tool" -DC --defined-only -p "$lib" >"$work/demangled"
+# The list is written in GNU's demangled spelling; other demanglers space and
+# order qualifiers differently.
+if [[ $(head -c 2 "$lib") == MZ ]]; then
+  objdump_tool=${OBJDUMP:-x86_64-w64-mingw32-objdump}
+  cxxfilt_tool=${CXXFILT:-c++filt}
+  if ! "$cxxfilt_tool" --version 2>/dev/null | grep -q 'GNU c++filt'; then
+    echo "check_exports: $cxxfilt_tool is not GNU c++filt (set CXXFILT to GNU c++filt)" >&2
+    exit 2
+  fi
+  "$objdump_tool" -p "$lib" | awk '/^\[Ordinal\/Name Pointer\] Table/ { table = 1; next }
+    table && /^[ \t]*\[ *[0-9]+\] / { sub(/^[ \t]*\[ *[0-9]+\] /, ""); print; next }
+    table { table = 0 }' >"$work/names"
+  sed 's/^/0 T /' "$work/names" >"$work/mangled"
+  "$cxxfilt_tool" <"$work/names" | sed 's/^/0 T /' >"$work/demangled"
+else
+  if ! "$nm_tool" --version 2>/dev/null | grep -q 'GNU nm'; then
+    echo "check_exports: $nm_tool is not GNU nm (set NM to GNU nm)" >&2
+    exit 2
+  fi
+  # -p keeps the symbol table's order in both runs, so line i of one run is line
+  # i of the other. Each line is "<value> <type> <name>"; the demangled name may
+  # hold blanks, so everything after the type is the name.
+  "$nm_tool" -D --defined-only -p "$lib" >"$work/mangled"
+  "$nm_tool" -DC --defined-only -p "$lib" >"$work/demangled"
+fi
 if [[ $(wc -l <"$work/mangled") -ne $(wc -l <"$work/demangled") ]]; then
   echo "check_exports: nm gave different symbol counts with and without -C" >&2
   exit 2

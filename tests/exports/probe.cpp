@@ -6,7 +6,11 @@
 // internal function, a free helper and a class that are not in the list.
 #include <vector>
 
+#if defined(_WIN32)
+#define GYR_PROBE_EXPORT __declspec(dllexport)
+#else
 #define GYR_PROBE_EXPORT __attribute__((visibility("default")))
+#endif
 
 // The standard-library instantiation any C++ library carries (tolerated).
 GYR_PROBE_EXPORT int XlatorProbeListed(int n) {

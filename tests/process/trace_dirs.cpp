@@ -8,8 +8,6 @@
 #include <filesystem>
 #include <string>
 
-#include <unistd.h>
-
 #include "GYRTestSupport.h"
 #include "GYRXlatorTrace.h"
 
@@ -24,7 +22,7 @@ TEST(TraceDirs, FileGoesToTheChosenFolder) {
     if (const char* dir = std::getenv(var); dir && *dir) std::filesystem::create_directories(dir);
   gyrtest::TempDir own;
   const bool tmp = std::string(expected) == "/tmp";
-  const std::string leaf = "gyrtrace-dirs-" + std::to_string(::getpid()) + ".txt";
+  const std::string leaf = "gyrtrace-dirs-" + std::to_string(gyrtest::ProcessId()) + ".txt";
   const std::string name = tmp ? gyrtest::DetourInto("/tmp", own.path()) + "/" + leaf : leaf;
   const std::string written = tmp ? own.file(leaf) : std::string(expected) + "/" + leaf;
   {

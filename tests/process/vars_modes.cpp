@@ -53,7 +53,7 @@ const char kAllStandard[] = "____GYRXlatorVars::XTraceEnvs {\n"
 
 TEST(VarsModes, NoEnvironment) {
   for (const char* name : kNames)
-    ::unsetenv(name);
+    gyrtest::SetEnv(name, nullptr);
   EXPECT_EQ(GYRXlatorVars::Get_GYRXlatorVars(), nullptr);
   EXPECT_EQ(Modes(), 0b110); // the load-time values, before any channel
   GYRXlatorTrace first(1, GYRXlatorTraceNone, nullptr);
@@ -99,7 +99,7 @@ TEST(VarsModes, NoadrZeroInEnvironment) {
 
 TEST(VarsModes, SettersBeforeAndAfterTheFirstChannel) {
   for (const char* name : kNames)
-    ::unsetenv(name);
+    gyrtest::SetEnv(name, nullptr);
   GYRXlatorTraceModeNOTAGset(1); // before: becomes the default, stays standard
   GYRXlatorTrace first(1, GYRXlatorTraceNone, nullptr);
   EXPECT_EQ(GYRXlatorTraceModeNOTAGget(), 1);
@@ -119,7 +119,7 @@ TEST(VarsModes, SettersBeforeAndAfterTheFirstChannel) {
 
 TEST(VarsModes, ExitDeletesAndNextChannelRecreates) {
   for (const char* name : kNames)
-    ::unsetenv(name);
+    gyrtest::SetEnv(name, nullptr);
   { GYRXlatorTrace first(1, GYRXlatorTraceNone, nullptr); }
   ASSERT_NE(GYRXlatorVars::Get_GYRXlatorVars(), nullptr);
   GYRXlatorTraceModeNOREFset(0);

@@ -10,9 +10,8 @@
 #include <set>
 #include <sstream>
 
+#include "GYRTestPlatform.h"
 #include "GYRTestSupport.h"
-
-extern char** environ;
 
 namespace gyrtest {
 namespace {
@@ -54,15 +53,6 @@ std::set<std::string> NamesIn(const char* variable) {
   return names;
 }
 
-std::map<std::string, std::string> Environment() {
-  std::map<std::string, std::string> variables;
-  for (char** entry = environ; *entry; ++entry) {
-    const char* equals = std::strchr(*entry, '=');
-    if (equals) variables.emplace(std::string(*entry, static_cast<std::size_t>(equals - *entry)), equals + 1);
-  }
-  return variables;
-}
-
 bool Matches(const char* pin, const std::string& name) {
   const std::size_t n = std::strlen(pin);
   if (n > 0 && pin[n - 1] == '*') return name.compare(0, n - 1, pin, n - 1) == 0;
@@ -71,21 +61,21 @@ bool Matches(const char* pin, const std::string& name) {
 
 void Apply(const Pin& pin, const std::set<std::string>& keep) {
   if (std::strchr(pin.name, '*')) {
-    for (const auto& variable : Environment())
+    for (const auto& variable : platform::Environment())
       if (Matches(pin.name, variable.first) && !keep.count(variable.first))
-        ::unsetenv(variable.first.c_str());
+        platform::SetEnv(variable.first.c_str(), nullptr);
     return;
   }
   if (keep.count(pin.name)) return;
   switch (pin.value) {
   case Pinned::Unset:
-    ::unsetenv(pin.name);
+    platform::SetEnv(pin.name, nullptr);
     return;
   case Pinned::ProcessFolder:
-    ::setenv(pin.name, ProcessTempDir().c_str(), 1);
+    platform::SetEnv(pin.name, ProcessTempDir().generic_u8string().c_str());
     return;
   case Pinned::CLocale:
-    ::setenv(pin.name, "C", 1);
+    platform::SetEnv(pin.name, "C");
     return;
   }
 }
@@ -94,12 +84,13 @@ void PinEnvironment() {
   std::set<std::string> keep = NamesIn("GYR_TEST_ENV_KEEP");
   const std::set<std::string> unset = NamesIn("GYR_TEST_ENV_UNSET");
   for (const std::string& name : unset) {
-    ::unsetenv(name.c_str());
+    platform::SetEnv(name.c_str(), nullptr);
     keep.insert(name);
   }
   for (const Pin& pin : kPins)
     Apply(pin, keep);
-  ::umask(kUmask);
+  platform::SetUmask(kUmask);
+  platform::StandardStreamsAsBytes();
 }
 
 struct ProcessState {
@@ -109,10 +100,10 @@ struct ProcessState {
 
   static ProcessState Now() {
     ProcessState state;
-    state.environment = Environment();
-    state.umask = ::umask(kUmask);
-    ::umask(state.umask);
-    state.directory = std::filesystem::current_path().string();
+    state.environment = platform::Environment();
+    state.umask = platform::SetUmask(kUmask);
+    platform::SetUmask(state.umask);
+    state.directory = std::filesystem::current_path().u8string();
     return state;
   }
 };
@@ -139,13 +130,13 @@ std::string Differences(const ProcessState& before, const ProcessState& after) {
 }
 
 void Restore(const ProcessState& state) {
-  for (const auto& variable : Environment())
-    if (!state.environment.count(variable.first)) ::unsetenv(variable.first.c_str());
+  for (const auto& variable : platform::Environment())
+    if (!state.environment.count(variable.first)) platform::SetEnv(variable.first.c_str(), nullptr);
   for (const auto& variable : state.environment)
-    ::setenv(variable.first.c_str(), variable.second.c_str(), 1);
-  ::umask(state.umask);
+    platform::SetEnv(variable.first.c_str(), variable.second.c_str());
+  platform::SetUmask(state.umask);
   std::error_code ignored;
-  std::filesystem::current_path(state.directory, ignored);
+  std::filesystem::current_path(std::filesystem::u8path(state.directory), ignored);
 }
 
 // Fails a test that leaves the environment, the umask or the working folder

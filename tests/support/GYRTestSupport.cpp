@@ -3,8 +3,7 @@
 
 #include <stdexcept>
 
-#include <fcntl.h>
-#include <sys/stat.h>
+#include "GYRTestPlatform.h"
 
 namespace gyrtest {
 
@@ -16,27 +15,25 @@ std::filesystem::path TempBase() {
     return std::filesystem::absolute(root);
   std::error_code error;
   const std::filesystem::path system = std::filesystem::temp_directory_path(error);
-  if (!error && ::access(system.c_str(), W_OK | X_OK) == 0) return std::filesystem::absolute(system);
+  if (!error && platform::IsUsableFolder(system)) return std::filesystem::absolute(system);
   return "/tmp";
 }
 
 // Removed at exit by the process that made it, not by a forked child.
 struct ProcessFolder {
-  ProcessFolder() : owner(::getpid()) {
+  ProcessFolder() : owner(platform::ProcessId()) {
     const std::filesystem::path base = TempBase();
     std::error_code ignored;
     std::filesystem::create_directories(base, ignored);
-    std::string pattern = (base / "gyrtest-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed: " + pattern);
-    path = pattern;
+    path = platform::MakeUniqueFolder(base, "gyrtest-");
   }
   ~ProcessFolder() {
     std::error_code ignored;
-    if (::getpid() == owner) std::filesystem::remove_all(path, ignored);
+    if (platform::ProcessId() == owner) std::filesystem::remove_all(path, ignored);
   }
 
   std::filesystem::path path;
-  pid_t owner;
+  int owner;
 };
 
 } // namespace
@@ -46,32 +43,29 @@ const std::filesystem::path& ProcessTempDir() {
   return folder.path;
 }
 
-ScopedEnv::ScopedEnv(const char* name, const char* value) : _name(name) {
-  if (const char* old = std::getenv(name)) _old = old;
-  if (value)
-    ::setenv(name, value, 1);
-  else
-    ::unsetenv(name);
+void SetEnv(const char* name, const char* value) {
+  platform::SetEnv(name, value);
+}
+
+int ProcessId() {
+  return platform::ProcessId();
+}
+
+ScopedEnv::ScopedEnv(const char* name, const char* value) : _name(name), _old(platform::GetEnv(name)) {
+  platform::SetEnv(name, value);
 }
 
 ScopedEnv::~ScopedEnv() {
-  if (_old)
-    ::setenv(_name.c_str(), _old->c_str(), 1);
-  else
-    ::unsetenv(_name.c_str());
+  platform::SetEnv(_name.c_str(), _old ? _old->c_str() : nullptr);
 }
 
-ScopedUmask::ScopedUmask(mode_t mask) : _old(::umask(mask)) {}
+ScopedUmask::ScopedUmask(mode_t mask) : _old(platform::SetUmask(mask)) {}
 
 ScopedUmask::~ScopedUmask() {
-  ::umask(_old);
+  platform::SetUmask(_old);
 }
 
-TempDir::TempDir() {
-  std::string pattern = (ProcessTempDir() / "dir-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed: " + pattern);
-  _path = pattern;
-}
+TempDir::TempDir() : _path(platform::MakeUniqueFolder(ProcessTempDir(), "dir-")) {}
 
 TempDir::~TempDir() {
   std::error_code ignored;
@@ -81,7 +75,7 @@ TempDir::~TempDir() {
 }
 
 std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(std::filesystem::u8path(path), std::ios::binary);
   std::ostringstream out;
   out << in.rdbuf();
   return out.str();
@@ -89,26 +83,39 @@ std::string ReadFile(const std::string& path) {
 
 std::string DetourInto(const std::filesystem::path& folder, const std::filesystem::path& target) {
   std::filesystem::path detour;
-  for (const auto& part : std::filesystem::canonical(folder).relative_path())
+  for (const auto& part : std::filesystem::weakly_canonical(folder).relative_path())
     if (!part.empty()) detour /= "..";
-  return (detour / std::filesystem::absolute(target).relative_path()).string();
+  return (detour / std::filesystem::absolute(target).relative_path()).generic_u8string();
+}
+
+std::string UnwritableFolderIn(const TempDir& dir) {
+  if (platform::PermissionBitsApply()) {
+    const std::string locked = dir.file("locked");
+    std::filesystem::create_directory(std::filesystem::u8path(locked));
+    std::filesystem::permissions(std::filesystem::u8path(locked),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    return locked;
+  }
+  const std::string file = dir.file("a-file-not-a-folder");
+  std::ofstream(std::filesystem::u8path(file)) << "a regular file";
+  return file + "/locked";
+}
+
+RedirectedStream::RedirectedStream(FILE* stream, const std::string& path, Mode mode) : _stream(stream) {
+  std::fflush(_stream);
+  _saved = platform::RedirectStream(_stream, path, mode == kReadOnly);
+}
+
+RedirectedStream::~RedirectedStream() {
+  std::fflush(_stream);
+  std::clearerr(_stream);
+  platform::RestoreStream(_stream, _saved);
 }
 
 CapturedStream::CapturedStream(FILE* stream)
-    : _stream(stream), _fd(::fileno(stream)), _path(_dir.file("captured")) {
-  std::fflush(_stream);
-  const int file = ::open(_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (file < 0) throw std::runtime_error("cannot open " + _path);
-  _saved = ::dup(_fd);
-  ::dup2(file, _fd);
-  ::close(file);
-}
+    : _stream(stream), _path(_dir.file("captured")), _redirected(stream, _path, RedirectedStream::kWrite) {}
 
-CapturedStream::~CapturedStream() {
-  std::fflush(_stream);
-  ::dup2(_saved, _fd);
-  ::close(_saved);
-}
+CapturedStream::~CapturedStream() = default;
 
 std::string CapturedStream::Text() {
   std::fflush(_stream);

@@ -15,29 +15,43 @@
 // RunTogether starts threads that all make their first call at the same moment;
 // ThreadLocale puts an installed locale in force on the calling thread while it
 // lives.
+//
+// The same on POSIX systems and on Windows: paths are UTF-8 texts written with
+// "/" (as the library takes and joins them; std::filesystem::u8path makes one a
+// path), the standard streams carry bytes without line-end translation, an
+// empty variable stays empty. What the systems do differently is done in
+// GYRTestPlatform_*.cpp; a test that needs a facility only one system has is
+// listed, with its reason, where the suites are registered.
 #pragma once
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
-#include <utility>
 #include <vector>
 
-#include <locale.h>
 #include <sys/types.h>
-#include <unistd.h>
 
 namespace gyrtest {
 
 // The folder of this test process, below $GYR_TEST_TMPDIR (set by CTest), else
 // below the system's temporary folder; made on first use, removed at exit.
 const std::filesystem::path& ProcessTempDir();
+
+// Sets (value null: unsets) an environment variable for the rest of the process,
+// as the system's own call does. A test that changes a variable this way holds
+// a ScopedEnv on it, which puts it back.
+void SetEnv(const char* name, const char* value);
+
+// This process's number.
+int ProcessId();
 
 class ScopedEnv {
 public:
@@ -71,21 +85,63 @@ public:
   TempDir& operator=(const TempDir&) = delete;
 
   const std::filesystem::path& path() const { return _path; }
-  std::string str() const { return _path.string(); }
-  std::string file(const std::string& name) const { return (_path / name).string(); }
+  std::string str() const { return _path.generic_u8string(); }
+  std::string file(const std::string& name) const {
+    return (_path / std::filesystem::u8path(name)).generic_u8string();
+  }
 
 private:
   std::filesystem::path _path;
 };
 
+// The bytes of the file at a UTF-8 path; empty when it cannot be read.
 std::string ReadFile(const std::string& path);
 
 // A relative path that leads from folder into target: a ".." for each
 // component of folder once its links are resolved, then target from the root.
 // A test of a default folder such as /tmp names its file through it, so that
 // the path still starts with the default while the file lands in the test's
-// own folder.
+// own folder. On Windows both must be on the current drive; folder need not
+// exist there.
 std::string DetourInto(const std::filesystem::path& folder, const std::filesystem::path& target);
+
+// A folder path below dir in which no file can be made: a folder without write
+// permission, or, where permission bits do not stop this process (as root, or
+// on Windows), a folder path under a regular file.
+std::string UnwritableFolderIn(const TempDir& dir);
+
+// Writes of this process that would make a file longer than bytes fail while
+// the scope lives: a write across the limit is cut at it, the next one fails
+// (with EFBIG: the limit's signal is ignored meanwhile). POSIX only: on Windows
+// the constructor throws.
+class ScopedFileSizeLimit {
+public:
+  explicit ScopedFileSizeLimit(std::uint64_t bytes);
+  ~ScopedFileSizeLimit();
+  ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
+  ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
+
+private:
+  struct Saved;
+  std::unique_ptr<Saved> _saved;
+};
+
+// Points a standard stream's descriptor (stdout or stderr) at a file while it
+// lives: created and emptied, or, kReadOnly, an existing file opened for
+// reading only, so that every write to the stream fails. Flushes the stream
+// before and after, and clears its error at the end.
+class RedirectedStream {
+public:
+  enum Mode { kWrite, kReadOnly };
+  RedirectedStream(FILE* stream, const std::string& path, Mode mode);
+  ~RedirectedStream();
+  RedirectedStream(const RedirectedStream&) = delete;
+  RedirectedStream& operator=(const RedirectedStream&) = delete;
+
+private:
+  FILE* _stream;
+  int _saved;
+};
 
 // Sends a standard stream's descriptor (stdout or stderr) into a file of its
 // own while it lives. Capturing stdout also captures gtest's reports: assert
@@ -105,10 +161,9 @@ public:
 
 private:
   FILE* _stream;
-  int _fd;
-  int _saved = -1;
   TempDir _dir;
   std::string _path;
+  RedirectedStream _redirected;
 };
 
 // Runs body(t) for t = 0 .. count - 1, each on a thread of its own; the
@@ -131,34 +186,27 @@ void RunTogether(int count, Body body) {
 }
 
 // The first installed locale of names, in force for the calling thread's
-// categories of mask while this lives; Installed() is false when none of them
-// is (the test then skips what needs it).
+// categories while this lives; Installed() is false when none of them is (the
+// test then skips what needs it). POSIX names a locale "de_DE.UTF-8", Windows
+// "de-DE": a list may hold both.
 class ThreadLocale {
 public:
-  ThreadLocale(int mask, std::initializer_list<const char*> names) {
-    for (const char* name : names)
-      if ((_locale = ::newlocale(mask, name, nullptr))) break;
-    if (_locale) _previous = ::uselocale(_locale);
-  }
+  enum Categories { kNumeric, kAll };
+  ThreadLocale(Categories categories, std::initializer_list<const char*> names);
   // A locale whose decimal point is a comma.
   static ThreadLocale DecimalComma() {
-    return ThreadLocale(LC_NUMERIC_MASK, {"de_DE.UTF-8", "fr_FR.UTF-8", "de_DE", "fr_FR"});
+    return ThreadLocale(kNumeric, {"de_DE.UTF-8", "fr_FR.UTF-8", "de_DE", "fr_FR", "de-DE", "fr-FR"});
   }
-  ~ThreadLocale() {
-    if (!_locale) return;
-    ::uselocale(_previous);
-    ::freelocale(_locale);
-  }
-  ThreadLocale(ThreadLocale&& other) noexcept
-      : _locale(std::exchange(other._locale, nullptr)), _previous(other._previous) {}
+  ~ThreadLocale();
+  ThreadLocale(ThreadLocale&& other) noexcept;
   ThreadLocale(const ThreadLocale&) = delete;
   ThreadLocale& operator=(const ThreadLocale&) = delete;
   ThreadLocale& operator=(ThreadLocale&&) = delete;
-  bool Installed() const noexcept { return _locale != nullptr; }
+  bool Installed() const noexcept { return _saved != nullptr; }
 
 private:
-  locale_t _locale = nullptr;
-  locale_t _previous = nullptr;
+  struct Saved;
+  std::unique_ptr<Saved> _saved;
 };
 
 } // namespace gyrtest

@@ -14,8 +14,6 @@
 #include <cstring>
 #include <string_view>
 
-#include <langinfo.h>
-
 #include "GYRXlatorFixedDigits.h"
 #include "GYRXlatorStrToolsInternal.h"
 
@@ -481,11 +479,6 @@ bool FormatCopy(Sink& sink, const char* format, va_list args) {
 }
 
 } // namespace
-
-bool XlatorDecimalPointIsDot() noexcept {
-  const char* radix = nl_langinfo(RADIXCHAR);
-  return radix && radix[0] == '.' && radix[1] == 0;
-}
 
 int XlatorFastVsnprintf(char* buffer, unsigned int size, const char* format, va_list args) {
   Sink sink(buffer, size);

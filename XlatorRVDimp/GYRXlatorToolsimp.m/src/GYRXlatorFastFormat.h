@@ -40,7 +40,8 @@ bool XlatorFastAppendFormat(GYRUnicodeString& target, const char* format, va_lis
                             char (&buffer)[kXlatorFormatBufferSize]) GYRXlatorPrintfLike(2, 0);
 
 // True while the calling thread's locale writes '.' as the decimal point, the
-// one std::to_chars writes.
+// one std::to_chars writes. Asked of the system, so defined with the
+// operating-system side (GYRXlatorOutFile_Posix.cpp, _Windows.cpp).
 bool XlatorDecimalPointIsDot() noexcept;
 
 // The two with the arguments given in the call, for callers that hold them.

@@ -6,13 +6,17 @@
 // while no channel holds the file empties it. Each print is one write of the
 // whole text.
 //
-// The operating system is reached only through the XlatorFile* functions below,
-// defined in GYRXlatorOutFile_Posix.cpp.
+// The operating system is reached only through the XlatorFile* functions below
+// and XlatorDecimalPointIsDot (GYRXlatorFastFormat.h), defined for each system
+// in a source of its own: GYRXlatorOutFile_Posix.cpp, GYRXlatorOutFile_Windows.cpp
+// (the build takes one). A path is a UTF-8 text,
+// as every text of the platform (Windows: handed to the system as UTF-16).
 #pragma once
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <tuple>
 
 class GYRXlatorOutFile {
 public:
@@ -40,17 +44,22 @@ private:
 
 constexpr std::intptr_t kXlatorNoFile = -1;
 
-// Which file an open handle is, whatever path it was opened by.
+// Which file an open handle is, whatever path it was opened by: its device (a
+// volume on Windows) and its number there, which on Windows may take 128 bits.
 struct XlatorFileId {
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
+  std::uint64_t inodeHigh = 0;
   bool operator<(const XlatorFileId& other) const {
-    return device != other.device ? device < other.device : inode < other.inode;
+    return std::tie(device, inode, inodeHigh) < std::tie(other.device, other.inode, other.inodeHigh);
   }
 };
 
-// Opens for writing at the end, creating the file (with the process's umask)
-// when it is missing; kXlatorNoFile on failure. No lock towards other openers.
+// Opens for writing at the end, creating the file when it is missing (POSIX:
+// mode 0666 less the process's umask; Windows: the folder's default access);
+// every write lands at the end of the file, even after other processes wrote.
+// kXlatorNoFile on failure. No lock towards other openers; not inherited by
+// child processes.
 std::intptr_t XlatorFileOpen(const char* path);
 bool XlatorFileIdOf(std::intptr_t handle, XlatorFileId& id);
 // Empties the file; a file that cannot be emptied (a device) is left as it is.

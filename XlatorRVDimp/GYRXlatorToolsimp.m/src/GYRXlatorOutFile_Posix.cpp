@@ -1,11 +1,15 @@
-// The operating-system side of file channels on POSIX systems.
+// The operating-system side of file channels, and the thread's decimal point,
+// on POSIX systems.
 #include "GYRXlatorOutFile.h"
 
 #include <cerrno>
 
 #include <fcntl.h>
+#include <langinfo.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "GYRXlatorFastFormat.h"
 
 namespace {
 
@@ -48,4 +52,11 @@ bool XlatorFileWrite(std::intptr_t handle, const char* text, std::size_t bytes) 
 
 void XlatorFileClose(std::intptr_t handle) {
   ::close(Fd(handle));
+}
+
+// The calling thread's locale (uselocale) answers, without the result that
+// localeconv shares between threads here (and at a third of its cost).
+bool XlatorDecimalPointIsDot() noexcept {
+  const char* radix = nl_langinfo(RADIXCHAR);
+  return radix && radix[0] == '.' && radix[1] == 0;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "GYRCX_NRVD.h"
+#include "GYRFilePath.h"
 #include "GYRGeometry.h"
 #include "GYRListPtrGYRIRVDObject.h"
 #include "GYRXlatorDebugSwitch.h"
@@ -91,7 +92,8 @@ void XlatorSaveQ7Text(const char* name, const char* prefix, const char* director
   path += std::to_string(number);
   path += ".txt";
 
-  // A file that cannot be opened or written leaves the stream failed; nothing is reported.
-  std::ofstream file(path, std::ios::out | std::ios::trunc);
+  // A file that cannot be opened or written leaves the stream failed; nothing is
+  // reported. The text's bytes as they are, on Windows too (no line-end translation).
+  std::ofstream file(GYRFilePath(path.c_str()), std::ios::out | std::ios::trunc | std::ios::binary);
   file.write(text.ConvertToChar(), text.GetLengthInByte());
 }
