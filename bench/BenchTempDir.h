@@ -1,12 +1,17 @@
-// BenchTempDir.h - a temporary folder for the files a benchmark writes.
+// BenchTempDir.h - a temporary folder for the files a benchmark writes, and a
+// file kept small while a benchmark appends to it.
 //
-// Made under $GYR_TEST_TMPDIR (or /tmp) and removed with everything in it; an
-// empty path when it could not be made.
+// The folder is made under $GYR_TEST_TMPDIR (or /tmp) and removed with
+// everything in it; an empty path when it could not be made.
 #pragma once
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace gyrbench {
@@ -30,6 +35,36 @@ public:
 
 private:
   std::string _path;
+};
+
+// A file a benchmark writes a line to per iteration, emptied every kWrites
+// writes with the clock stopped: a run makes millions of lines, and a file
+// growing by hundreds of megabytes times the file system's growth (which swings
+// by half from run to run), not the write. Each side of a pair writes into the
+// same small file this way. Opened on the file's path: a writer at the end of
+// the file (O_APPEND) goes on at its new end; a writer with an offset of its
+// own passes its descriptor to Tick, which sets it back to the start.
+class BoundedFile {
+public:
+  explicit BoundedFile(const std::string& path) : _fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC)) {}
+  ~BoundedFile() {
+    if (_fd >= 0) ::close(_fd);
+  }
+  BoundedFile(const BoundedFile&) = delete;
+  BoundedFile& operator=(const BoundedFile&) = delete;
+  bool IsOpen() const { return _fd >= 0; }
+
+  void Tick(benchmark::State& state, int writer = -1) {
+    if (++_writes % kWrites != 0) return;
+    state.PauseTiming();
+    if (::ftruncate(_fd, 0) == 0 && writer >= 0) ::lseek(writer, 0, SEEK_SET);
+    state.ResumeTiming();
+  }
+
+private:
+  static constexpr std::uint64_t kWrites = 1 << 14;
+  int _fd;
+  std::uint64_t _writes = 0;
 };
 
 } // namespace gyrbench

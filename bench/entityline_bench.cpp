@@ -262,7 +262,8 @@ void BM_EntityLinePrinted(benchmark::State& state) {
   ::setenv("GYRTraceDir", dir.str().c_str(), 1);
   GYRXlatorTrace trace(1, GYRXlatorTraceFile, "lines.txt");
   ::unsetenv("GYRTraceDir");
-  if (!trace.IsActive()) {
+  gyrbench::BoundedFile file(dir.file("lines.txt"));
+  if (!trace.IsActive() || !file.IsOpen()) {
     state.SkipWithError("file channel not opened");
     return;
   }
@@ -274,6 +275,7 @@ void BM_EntityLinePrinted(benchmark::State& state) {
     line.Clear();
     LineWithLibrary(entity, Opaque(m.body), Opaque(m.curve), line);
     benchmark::DoNotOptimize(trace.PrintCUS(line));
+    file.Tick(state);
   }
 }
 BENCHMARK(BM_EntityLinePrinted);
@@ -282,8 +284,10 @@ void BM_FloorEntityLineByHandWritten(benchmark::State& state) {
   if (!SameBytes(state)) return;
   gyrbench::TempDir dir;
   const int fd = ::open(dir.file("lines.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  if (fd < 0) {
+  gyrbench::BoundedFile file(dir.file("lines.txt"));
+  if (fd < 0 || !file.IsOpen()) {
     state.SkipWithError("open failed");
+    if (fd >= 0) ::close(fd);
     return;
   }
   Model& m = TheModel();
@@ -292,6 +296,7 @@ void BM_FloorEntityLineByHandWritten(benchmark::State& state) {
   for (auto _ : state) {
     const char* end = LineByHand(entity, *Opaque(m.body), *Opaque(m.curve), line);
     benchmark::DoNotOptimize(::write(fd, line, static_cast<std::size_t>(end - line)));
+    file.Tick(state, fd);
   }
   ::close(fd);
 }

@@ -29,23 +29,32 @@ void BM_PrintCStringFileChannel(benchmark::State& state) {
   ::setenv("GYRTraceDir", dir.str().c_str(), 1);
   GYRXlatorTrace trace(1, GYRXlatorTraceFile, "channel.txt");
   ::unsetenv("GYRTraceDir");
-  if (!trace.IsActive()) state.SkipWithError("file channel not opened");
-  for (auto _ : state)
+  gyrbench::BoundedFile file(dir.file("channel.txt"));
+  if (!trace.IsActive() || !file.IsOpen()) {
+    state.SkipWithError("file channel not opened");
+    return;
+  }
+  for (auto _ : state) {
     benchmark::DoNotOptimize(trace.PrintCString(kLine));
+    file.Tick(state);
+  }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 60);
 }
 BENCHMARK(BM_PrintCStringFileChannel);
 
 void BM_FloorFwriteFflush(benchmark::State& state) {
   gyrbench::TempDir dir;
-  FILE* file = std::fopen(dir.file("stdio.txt").c_str(), "w");
-  if (!file) {
+  FILE* file = std::fopen(dir.file("stdio.txt").c_str(), "a");
+  gyrbench::BoundedFile bounded(dir.file("stdio.txt"));
+  if (!file || !bounded.IsOpen()) {
     state.SkipWithError("fopen failed");
+    if (file) std::fclose(file);
     return;
   }
   for (auto _ : state) {
     benchmark::DoNotOptimize(std::fwrite(kLine, 1, 60, file));
     std::fflush(file);
+    bounded.Tick(state);
   }
   std::fclose(file);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 60);
@@ -55,12 +64,16 @@ BENCHMARK(BM_FloorFwriteFflush);
 void BM_FloorWrite(benchmark::State& state) {
   gyrbench::TempDir dir;
   const int fd = ::open(dir.file("raw.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  if (fd < 0) {
+  gyrbench::BoundedFile file(dir.file("raw.txt"));
+  if (fd < 0 || !file.IsOpen()) {
     state.SkipWithError("open failed");
+    if (fd >= 0) ::close(fd);
     return;
   }
-  for (auto _ : state)
+  for (auto _ : state) {
     benchmark::DoNotOptimize(::write(fd, kLine, 60));
+    file.Tick(state, fd);
+  }
   ::close(fd);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 60);
 }
