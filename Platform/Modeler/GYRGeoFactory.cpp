@@ -16,7 +16,10 @@ int GYRGeometry::GetReferenceValue(int what) const noexcept {
 }
 
 void GYRGeometry::SetTypeName(const char* name) {
-  _typeName = name ? name : "";
+  if (name && *name)
+    _typeName = std::make_unique<std::string>(name);
+  else
+    _typeName.reset();
 }
 
 void GYRGeometry::GetRecordData(std::string& kind, std::vector<double>& values) const {
@@ -305,7 +308,8 @@ GYRGeoFactory::~GYRGeoFactory() {
   for (GYRGeometry* object : objects) {
     object->_factory = nullptr;
     object->_owner = nullptr;
-    object->_owned.clear();
+    object->_lastOwned = nullptr;
+    object->_nextOwned = nullptr;
   }
   for (GYRGeometry* object : objects)
     object->Release();
@@ -342,16 +346,13 @@ void GYRGeoFactory::Register(GYRGeometry* object, GYRGeometry* owner) {
   try {
     unsigned int tag = NextTag();
     // Room made first, growing geometrically, so that nothing below can throw.
-    if (owner && owner->_owned.size() == owner->_owned.capacity())
-      owner->_owned.reserve(2 * owner->_owned.size() + 4);
     Reserve(_count + 1);
     object->_tag = tag;
     Insert<ByAddress>(_byAddress, object);
     Insert<ByTag>(_byTag, object);
     ++_count;
     object->_factory = this;
-    object->_owner = owner;
-    if (owner) owner->_owned.push_back(object);
+    if (owner) Own(owner, object);
   } catch (...) {
     object->Release();
     throw;
@@ -380,14 +381,30 @@ void GYRGeoFactory::TakeOver(const char* operation, GYRGeometry* object, GYRGeom
     if (above == object)
       GYR_MODELER_RAISEF(GYRModelerErrBadInput, operation, "%s(T%u) cannot hold itself",
                          object->GetTypeName(), object->GetTag());
-  newOwner->_owned.push_back(object);
-  object->_owner = newOwner;
+  Own(newOwner, object);
+}
+
+void GYRGeoFactory::Own(GYRGeometry* owner, GYRGeometry* object) noexcept {
+  GYRGeometry* last = owner->_lastOwned;
+  object->_nextOwned = last ? last->_nextOwned : object;
+  if (last) last->_nextOwned = object;
+  owner->_lastOwned = object;
+  object->_owner = owner;
 }
 
 void GYRGeoFactory::Free(GYRGeometry* object, GYRGeometry* owner) noexcept {
   if (!object || object->_owner != owner || !owner) return;
-  auto& owned = owner->_owned;
-  owned.erase(std::remove(owned.begin(), owned.end(), object), owned.end());
+  // The one before it in the ring: the last one's successor is the first.
+  GYRGeometry* before = owner->_lastOwned;
+  while (before->_nextOwned != object)
+    before = before->_nextOwned;
+  if (before == object)
+    owner->_lastOwned = nullptr;
+  else {
+    before->_nextOwned = object->_nextOwned;
+    if (owner->_lastOwned == object) owner->_lastOwned = before;
+  }
+  object->_nextOwned = nullptr;
   object->_owner = nullptr;
 }
 
@@ -398,11 +415,15 @@ void GYRGeoFactory::Remove(GYRGeometry* object, int) {
 }
 
 void GYRGeoFactory::RemoveTree(GYRGeometry* object) noexcept {
-  GYRVector<GYRGeometry*> owned;
-  owned.swap(object->_owned);
-  for (GYRGeometry* child : owned) {
+  // In the order they were taken; each child's successor is read before it may be destroyed.
+  GYRGeometry* const last = object->_lastOwned;
+  object->_lastOwned = nullptr;
+  for (GYRGeometry* child = last ? last->_nextOwned : nullptr; child;) {
+    GYRGeometry* const next = child == last ? nullptr : child->_nextOwned;
+    child->_nextOwned = nullptr;
     child->_owner = nullptr;
     RemoveTree(child);
+    child = next;
   }
   EraseAt<ByAddress>(_byAddress, Find<ByAddress>(_byAddress, object));
   EraseAt<ByTag>(_byTag, Find<ByTag>(_byTag, object->_tag));

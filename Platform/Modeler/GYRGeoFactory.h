@@ -175,6 +175,8 @@ private:
   void Register(GYRGeometry* object, GYRGeometry* owner);
   // Hands a free object to newOwner (no-op when newOwner already owns it); raises when it cannot.
   void TakeOver(const char* operation, GYRGeometry* object, GYRGeometry* newOwner);
+  // Puts a free object last among what owner owns.
+  static void Own(GYRGeometry* owner, GYRGeometry* object) noexcept;
   // Gives an object owned by owner back to the factory as a free object.
   void Free(GYRGeometry* object, GYRGeometry* owner) noexcept;
   void RemoveTree(GYRGeometry* object) noexcept;
