@@ -284,9 +284,15 @@ GYRGeometry*& GYRGeoFactory::TagSlot(unsigned int tag) {
   const std::size_t b = tag >> (2 * kPageBits);
   if (b >= _byTag.size()) _byTag.resize(b + 1);
   TagBlock& block = _byTag[b];
-  if (block.pages.empty()) block.pages.resize(kPageSize);
+  if (block.pages.empty()) {
+    if (_spareBlock.empty()) _spareBlock.resize(kPageSize);
+    block.pages.swap(_spareBlock);
+  }
   TagPage& page = block.pages[(tag >> kPageBits) & (kPageSize - 1)];
-  if (page.slots.empty()) page.slots.resize(kPageSize);
+  if (page.slots.empty()) {
+    if (_sparePage.empty()) _sparePage.resize(kPageSize);
+    page.slots.swap(_sparePage);
+  }
   return page.slots[tag & (kPageSize - 1)];
 }
 
@@ -294,9 +300,14 @@ void GYRGeoFactory::FreeTag(unsigned int tag) noexcept {
   TagBlock& block = _byTag[tag >> (2 * kPageBits)];
   TagPage& page = block.pages[(tag >> kPageBits) & (kPageSize - 1)];
   page.slots[tag & (kPageSize - 1)] = nullptr;
+  // Every slot of an emptied page is null, every page of an emptied block without slots: ready for reuse.
   if (--page.live == 0) {
+    _sparePage.swap(page.slots);
     GYRVector<GYRGeometry*>().swap(page.slots);
-    if (--block.live == 0) GYRVector<TagPage>().swap(block.pages);
+    if (--block.live == 0) {
+      _spareBlock.swap(block.pages);
+      GYRVector<TagPage>().swap(block.pages);
+    }
   }
 }
 

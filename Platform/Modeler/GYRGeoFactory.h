@@ -206,6 +206,10 @@ private:
     std::size_t live = 0;
   };
   GYRVector<TagBlock> _byTag;
+  // The last page and block released, kept empty for the next one made: a
+  // model whose objects go as they are made (tags moving on) allocates none.
+  GYRVector<GYRGeometry*> _sparePage;
+  GYRVector<TagPage> _spareBlock;
   // The objects by address, for Holds (which never reads an object): open
   // addressing with linear probing over their tags (0 marks a free slot), an
   // address's home slot its hash masked.
