@@ -1,12 +1,13 @@
 // xlator_demo beside its floors. Generated drawings of 10^5 and 10^6 entities
 // (lines, arcs, circles, bulged polylines, a block inserted many times) are
 // translated by the demo's own binary with every trace line written and
-// nothing saved, each run a child process measured from start to exit (its
-// factory's teardown included) with its peak memory; beside it, dxflib's bare
-// parse of the same file in a child process of its own, and ezdxf reading the
-// file and measuring every curve, blocks expanded, when python3-ezdxf is there.
-// The librecad library is translated in process beside dxflib parsing it, and
-// by the demo's binary with 1, 2, 4, ... worker processes up to the cores.
+// nothing saved (10^5 also with the default saving, for its peak memory), each
+// run a child process measured from start to exit (its factory's teardown
+// included) with its peak memory; beside it, dxflib's bare parse of the same
+// file in a child process of its own, and ezdxf reading the file and measuring
+// every curve, blocks expanded, when python3-ezdxf is there. The librecad
+// library is translated in process beside dxflib parsing it, and by the demo's
+// binary with 1, 2, 4, ... worker processes up to the cores.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -146,10 +147,14 @@ long Cores() {
   return xlator_demo::CoreCount();
 }
 
-ChildRun DemoRun(const std::string& file) {
+// The demo on one file, its traces (and with save, its native files) into a folder of the benchmark's.
+ChildRun DemoRun(const std::string& file, bool save = false) {
   const std::string traces = (WorkDir() / "traces").string();
   std::filesystem::create_directories(traces);
-  return InChild([&] { return Exec({XLATOR_DEMO_BINARY, "--no-save", "--trace-dir", traces, file}); });
+  return InChild([&] {
+    if (save) return Exec({XLATOR_DEMO_BINARY, "--trace-dir", traces, file});
+    return Exec({XLATOR_DEMO_BINARY, "--no-save", "--trace-dir", traces, file});
+  });
 }
 
 // ezdxf reading the file and measuring its curves (closed forms), blocks expanded.
@@ -221,6 +226,25 @@ void BM_DemoGenerated(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DemoGenerated)->Apply(Sizes);
+
+// The demo with its default debug saving: every body lives until the native
+// file of the input is written. Its peak above dxflib's, in bytes, beside
+// 1 KB per entity (the ratio of the two is the KB per entity).
+void BM_DemoGeneratedSaved(benchmark::State& state) {
+  const long entities = state.range(0);
+  const std::string file = Generated(entities);
+  for (auto _ : state) {
+    const ChildRun floor = DxflibParse(file);
+    const ChildRun run = DemoRun(file, true);
+    Measured(state, run, "xlator_demo failed on the drawing");
+    state.counters["dxflib_peak_MB"] = static_cast<double>(floor.peakKB) / 1024;
+    state.counters["KB_per_entity_above_dxflib"] =
+        static_cast<double>(run.peakKB - floor.peakKB) / static_cast<double>(entities);
+    state.counters["peak_above_dxflib_bytes"] = static_cast<double>(run.peakKB - floor.peakKB) * 1024;
+    state.counters["one_KB_per_entity_bytes"] = static_cast<double>(entities) * 1024;
+  }
+}
+BENCHMARK(BM_DemoGeneratedSaved)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
 void BM_EzdxfGenerated(benchmark::State& state) {
   if (EzdxfPython().empty()) {

@@ -16,7 +16,10 @@ int GYRGeometry::GetReferenceValue(int what) const noexcept {
 }
 
 void GYRGeometry::SetTypeName(const char* name) {
-  _typeName = name ? name : "";
+  if (name && *name)
+    _typeName = std::make_unique<std::string>(name);
+  else
+    _typeName.reset();
 }
 
 void GYRGeometry::GetRecordData(std::string& kind, std::vector<double>& values) const {
@@ -237,82 +240,117 @@ GYRFace* GYRGeoFactory::CreateFace(GYRSurface* surface, const GYRSurLimits* limi
 
 namespace {
 
-// Linear probing over a power-of-two table of object pointers (null: a free
-// slot), keyed by address or by tag: a key's home slot is its hash masked.
-// Tags are handed out in sequence and objects are allocated mostly in
-// sequence: keys taken nearly as they are put neighbours in neighbouring
-// slots, so that making and finding objects in order stays within a few cache
-// lines.
 constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+constexpr unsigned int kPageBits = 10;
+constexpr std::size_t kPageSize = std::size_t{1} << kPageBits;
 
-struct ByAddress {
-  static const GYRGeometry* Key(const GYRGeometry* object) { return object; }
-  static std::size_t Hash(const GYRGeometry* key) {
-    return static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(key) >> 4);
+// Objects are allocated mostly in sequence: addresses taken nearly as they
+// are put neighbours in neighbouring slots, so that making and finding objects
+// in order stays within a few cache lines.
+std::size_t AddressHash(const GYRGeometry* object) {
+  return static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(object) >> 4);
+}
+
+} // namespace
+
+GYRGeoFactory::~GYRGeoFactory() {
+  GYRVector<TagBlock> blocks;
+  blocks.swap(_byTag);
+  GYRVector<unsigned int>().swap(_byAddress);
+  _count = 0;
+  for (TagBlock& block : blocks)
+    for (TagPage& page : block.pages)
+      for (GYRGeometry* object : page.slots)
+        if (object) {
+          object->_factory = nullptr;
+          object->_owner = nullptr;
+          object->_lastOwned = nullptr;
+          object->_nextOwned = nullptr;
+        }
+  for (TagBlock& block : blocks)
+    for (TagPage& page : block.pages)
+      for (GYRGeometry* object : page.slots)
+        if (object) object->Release();
+}
+
+GYRGeometry* GYRGeoFactory::AtTag(unsigned int tag) const noexcept {
+  const std::size_t b = tag >> (2 * kPageBits);
+  if (b >= _byTag.size() || _byTag[b].pages.empty()) return nullptr;
+  const TagPage& page = _byTag[b].pages[(tag >> kPageBits) & (kPageSize - 1)];
+  return page.slots.empty() ? nullptr : page.slots[tag & (kPageSize - 1)];
+}
+
+GYRGeometry*& GYRGeoFactory::TagSlot(unsigned int tag) {
+  const std::size_t b = tag >> (2 * kPageBits);
+  if (b >= _byTag.size()) _byTag.resize(b + 1);
+  TagBlock& block = _byTag[b];
+  if (block.pages.empty()) {
+    if (_spareBlock.empty()) _spareBlock.resize(kPageSize);
+    block.pages.swap(_spareBlock);
   }
-};
-// Every object in the table is alive: its tag can be read.
-struct ByTag {
-  static unsigned int Key(const GYRGeometry* object) { return object->GetTag(); }
-  static std::size_t Hash(unsigned int key) { return key; }
-};
+  TagPage& page = block.pages[(tag >> kPageBits) & (kPageSize - 1)];
+  if (page.slots.empty()) {
+    if (_sparePage.empty()) _sparePage.resize(kPageSize);
+    page.slots.swap(_sparePage);
+  }
+  return page.slots[tag & (kPageSize - 1)];
+}
 
-// The slot holding key, or kNoSlot.
-template <class By, class Key>
-std::size_t Find(const GYRVector<GYRGeometry*>& table, Key key) {
-  if (table.empty()) return kNoSlot;
-  const std::size_t mask = table.size() - 1;
-  for (std::size_t i = By::Hash(key) & mask;; i = (i + 1) & mask) {
-    if (!table[i]) return kNoSlot;
-    if (By::Key(table[i]) == key) return i;
+void GYRGeoFactory::FreeTag(unsigned int tag) noexcept {
+  TagBlock& block = _byTag[tag >> (2 * kPageBits)];
+  TagPage& page = block.pages[(tag >> kPageBits) & (kPageSize - 1)];
+  page.slots[tag & (kPageSize - 1)] = nullptr;
+  // Every slot of an emptied page is null, every page of an emptied block without slots: ready for reuse.
+  if (--page.live == 0) {
+    _sparePage.swap(page.slots);
+    GYRVector<GYRGeometry*>().swap(page.slots);
+    if (--block.live == 0) {
+      _spareBlock.swap(block.pages);
+      GYRVector<TagPage>().swap(block.pages);
+    }
   }
 }
 
-// Puts object (its key absent) into a table with room.
-template <class By>
-void Insert(GYRVector<GYRGeometry*>& table, GYRGeometry* object) {
+std::size_t GYRGeoFactory::FindAddress(const GYRGeometry* object) const noexcept {
+  if (_byAddress.empty()) return kNoSlot;
+  const std::size_t mask = _byAddress.size() - 1;
+  for (std::size_t i = AddressHash(object) & mask;; i = (i + 1) & mask) {
+    if (!_byAddress[i]) return kNoSlot;
+    if (AtTag(_byAddress[i]) == object) return i;
+  }
+}
+
+namespace {
+
+// Puts the tag of object (absent) into an address table with room.
+void InsertAddress(GYRVector<unsigned int>& table, const GYRGeometry* object) {
   const std::size_t mask = table.size() - 1;
-  std::size_t i = By::Hash(By::Key(object)) & mask;
+  std::size_t i = AddressHash(object) & mask;
   while (table[i])
     i = (i + 1) & mask;
-  table[i] = object;
+  table[i] = object->GetTag();
 }
+
+} // namespace
 
 // Empties slot i, shifting back the entries after it that probed past it, so
 // that no probe sequence is broken and no tombstone is left.
-template <class By>
-void EraseAt(GYRVector<GYRGeometry*>& table, std::size_t i) {
+void GYRGeoFactory::EraseAddress(std::size_t i) noexcept {
+  GYRVector<unsigned int>& table = _byAddress;
   const std::size_t mask = table.size() - 1;
   for (std::size_t j = (i + 1) & mask; table[j]; j = (j + 1) & mask) {
-    const std::size_t home = By::Hash(By::Key(table[j])) & mask;
+    const std::size_t home = AddressHash(AtTag(table[j])) & mask;
     // table[j] stays when its home lies cyclically in (i, j].
     const bool stays = i < j ? (home > i && home <= j) : (home > i || home <= j);
     if (stays) continue;
     table[i] = table[j];
     i = j;
   }
-  table[i] = nullptr;
-}
-
-} // namespace
-
-GYRGeoFactory::~GYRGeoFactory() {
-  GYRVector<GYRGeometry*> objects;
-  objects.swap(_byAddress);
-  _byTag.clear();
-  _count = 0;
-  objects.erase(std::remove(objects.begin(), objects.end(), nullptr), objects.end());
-  for (GYRGeometry* object : objects) {
-    object->_factory = nullptr;
-    object->_owner = nullptr;
-    object->_owned.clear();
-  }
-  for (GYRGeometry* object : objects)
-    object->Release();
+  table[i] = 0;
 }
 
 unsigned int GYRGeoFactory::NextTag() {
-  while (_nextTag == 0 || Find<ByTag>(_byTag, _nextTag) != kNoSlot)
+  while (_nextTag == 0 || AtTag(_nextTag))
     ++_nextTag;
   return _nextTag++;
 }
@@ -327,31 +365,26 @@ void GYRGeoFactory::Reserve(std::size_t count) {
   std::size_t size = _byAddress.empty() ? 64 : _byAddress.size();
   while (4 * count > 3 * size)
     size *= 2;
-  // Both grow before either changes, so that a failing allocation leaves them as they were.
-  GYRVector<GYRGeometry*> byAddress(size), byTag(size);
-  for (GYRGeometry* object : _byAddress)
-    if (object) {
-      Insert<ByAddress>(byAddress, object);
-      Insert<ByTag>(byTag, object);
-    }
+  GYRVector<unsigned int> byAddress(size);
+  for (unsigned int tag : _byAddress)
+    if (tag) InsertAddress(byAddress, AtTag(tag));
   _byAddress.swap(byAddress);
-  _byTag.swap(byTag);
 }
 
 void GYRGeoFactory::Register(GYRGeometry* object, GYRGeometry* owner) {
   try {
     unsigned int tag = NextTag();
     // Room made first, growing geometrically, so that nothing below can throw.
-    if (owner && owner->_owned.size() == owner->_owned.capacity())
-      owner->_owned.reserve(2 * owner->_owned.size() + 4);
+    GYRGeometry*& slot = TagSlot(tag);
     Reserve(_count + 1);
     object->_tag = tag;
-    Insert<ByAddress>(_byAddress, object);
-    Insert<ByTag>(_byTag, object);
+    slot = object;
+    TagPage& page = _byTag[tag >> (2 * kPageBits)].pages[(tag >> kPageBits) & (kPageSize - 1)];
+    if (page.live++ == 0) ++_byTag[tag >> (2 * kPageBits)].live;
+    InsertAddress(_byAddress, object);
     ++_count;
     object->_factory = this;
-    object->_owner = owner;
-    if (owner) owner->_owned.push_back(object);
+    if (owner) Own(owner, object);
   } catch (...) {
     object->Release();
     throw;
@@ -359,12 +392,11 @@ void GYRGeoFactory::Register(GYRGeometry* object, GYRGeometry* owner) {
 }
 
 int GYRGeoFactory::Holds(const GYRGeometry* object) const noexcept {
-  return object && Find<ByAddress>(_byAddress, object) != kNoSlot ? 1 : 0;
+  return object && FindAddress(object) != kNoSlot ? 1 : 0;
 }
 
 GYRGeometry* GYRGeoFactory::FindObject(unsigned int tag) const noexcept {
-  const std::size_t slot = tag ? Find<ByTag>(_byTag, tag) : kNoSlot;
-  return slot == kNoSlot ? nullptr : _byTag[slot];
+  return tag ? AtTag(tag) : nullptr;
 }
 
 void GYRGeoFactory::TakeOver(const char* operation, GYRGeometry* object, GYRGeometry* newOwner) {
@@ -380,14 +412,30 @@ void GYRGeoFactory::TakeOver(const char* operation, GYRGeometry* object, GYRGeom
     if (above == object)
       GYR_MODELER_RAISEF(GYRModelerErrBadInput, operation, "%s(T%u) cannot hold itself",
                          object->GetTypeName(), object->GetTag());
-  newOwner->_owned.push_back(object);
-  object->_owner = newOwner;
+  Own(newOwner, object);
+}
+
+void GYRGeoFactory::Own(GYRGeometry* owner, GYRGeometry* object) noexcept {
+  GYRGeometry* last = owner->_lastOwned;
+  object->_nextOwned = last ? last->_nextOwned : object;
+  if (last) last->_nextOwned = object;
+  owner->_lastOwned = object;
+  object->_owner = owner;
 }
 
 void GYRGeoFactory::Free(GYRGeometry* object, GYRGeometry* owner) noexcept {
   if (!object || object->_owner != owner || !owner) return;
-  auto& owned = owner->_owned;
-  owned.erase(std::remove(owned.begin(), owned.end(), object), owned.end());
+  // The one before it in the ring: the last one's successor is the first.
+  GYRGeometry* before = owner->_lastOwned;
+  while (before->_nextOwned != object)
+    before = before->_nextOwned;
+  if (before == object)
+    owner->_lastOwned = nullptr;
+  else {
+    before->_nextOwned = object->_nextOwned;
+    if (owner->_lastOwned == object) owner->_lastOwned = before;
+  }
+  object->_nextOwned = nullptr;
   object->_owner = nullptr;
 }
 
@@ -398,14 +446,18 @@ void GYRGeoFactory::Remove(GYRGeometry* object, int) {
 }
 
 void GYRGeoFactory::RemoveTree(GYRGeometry* object) noexcept {
-  GYRVector<GYRGeometry*> owned;
-  owned.swap(object->_owned);
-  for (GYRGeometry* child : owned) {
+  // In the order they were taken; each child's successor is read before it may be destroyed.
+  GYRGeometry* const last = object->_lastOwned;
+  object->_lastOwned = nullptr;
+  for (GYRGeometry* child = last ? last->_nextOwned : nullptr; child;) {
+    GYRGeometry* const next = child == last ? nullptr : child->_nextOwned;
+    child->_nextOwned = nullptr;
     child->_owner = nullptr;
     RemoveTree(child);
+    child = next;
   }
-  EraseAt<ByAddress>(_byAddress, Find<ByAddress>(_byAddress, object));
-  EraseAt<ByTag>(_byTag, Find<ByTag>(_byTag, object->_tag));
+  EraseAddress(FindAddress(object));
+  FreeTag(object->_tag);
   --_count;
   object->_factory = nullptr;
   object->Release();

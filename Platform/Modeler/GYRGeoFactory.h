@@ -175,19 +175,45 @@ private:
   void Register(GYRGeometry* object, GYRGeometry* owner);
   // Hands a free object to newOwner (no-op when newOwner already owns it); raises when it cannot.
   void TakeOver(const char* operation, GYRGeometry* object, GYRGeometry* newOwner);
+  // Puts a free object last among what owner owns.
+  static void Own(GYRGeometry* owner, GYRGeometry* object) noexcept;
   // Gives an object owned by owner back to the factory as a free object.
   void Free(GYRGeometry* object, GYRGeometry* owner) noexcept;
   void RemoveTree(GYRGeometry* object) noexcept;
   unsigned int NextTag();
-  // The two open-addressing tables below, grown (doubling) before an insertion
-  // could fill more than three quarters of them.
+  // The object of a tag, or null.
+  GYRGeometry* AtTag(unsigned int tag) const noexcept;
+  // The slot of a tag, its page made when missing (throws std::bad_alloc with nothing changed).
+  GYRGeometry*& TagSlot(unsigned int tag);
+  // Empties the slot of a live object's tag, releasing its page when it was the page's last.
+  void FreeTag(unsigned int tag) noexcept;
+  // The address table grown (doubling) before an insertion could fill more than three quarters of it.
   void Reserve(std::size_t count);
+  // The slot of the address table holding object, or -1.
+  std::size_t FindAddress(const GYRGeometry* object) const noexcept;
+  void EraseAddress(std::size_t slot) noexcept;
 
-  // The objects held, by address and by tag: open addressing with linear
-  // probing, so that registering, finding and removing touch one contiguous
-  // array (null marks a free slot). Both have _count entries.
-  GYRVector<GYRGeometry*> _byAddress;
-  GYRVector<GYRGeometry*> _byTag;
+  // The objects by tag: 4096 blocks of 1024 pages of 1024 slots (tag >> 20,
+  // (tag >> 10) & 1023, tag & 1023; null marks a free tag). A page is made
+  // when one of its tags is taken and released with its last object, so that
+  // the tags of a model, handed out in sequence, cost a pointer each.
+  struct TagPage {
+    GYRVector<GYRGeometry*> slots; // 1024, or none
+    std::size_t live = 0;
+  };
+  struct TagBlock {
+    GYRVector<TagPage> pages; // 1024, or none
+    std::size_t live = 0;
+  };
+  GYRVector<TagBlock> _byTag;
+  // The last page and block released, kept empty for the next one made: a
+  // model whose objects go as they are made (tags moving on) allocates none.
+  GYRVector<GYRGeometry*> _sparePage;
+  GYRVector<TagPage> _spareBlock;
+  // The objects by address, for Holds (which never reads an object): open
+  // addressing with linear probing over their tags (0 marks a free slot), an
+  // address's home slot its hash masked.
+  GYRVector<unsigned int> _byAddress;
   std::size_t _count = 0;
   unsigned int _nextTag = 1;
 };

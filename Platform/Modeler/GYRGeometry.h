@@ -15,6 +15,7 @@
 // surface, a vertex made by GYRCreateVertex its point) hold a reference to it
 // and never remove it.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,7 +58,7 @@ constexpr int GYRReferenceValueUsers = 11;
 class GYRGeometry : public GYRIRVDObject {
 public:
   // The kind's name ("GYRLine", "GYRBody", ...) or the one given with SetTypeName.
-  const char* GetTypeName() const noexcept { return _typeName.empty() ? KindName() : _typeName.c_str(); }
+  const char* GetTypeName() const noexcept { return _typeName ? _typeName->c_str() : KindName(); }
   // Nonzero when the object is of the kind typeId names or of a kind derived from it.
   // Each kind answers its own identifier and asks its base for the others, down to this.
   virtual int IsATypeOf(unsigned int typeId) const noexcept { return typeId == GYRTypeIdGeometry ? 1 : 0; }
@@ -90,11 +91,15 @@ protected:
 private:
   friend class GYRGeoFactory;
   friend class GYRModelerBuilder;
-  GYRGeoFactory* _factory = nullptr;
+  // The tag first: it shares the reference count's 8 bytes.
   unsigned int _tag = 0;
-  std::string _typeName;
+  GYRGeoFactory* _factory = nullptr;
   GYRGeometry* _owner = nullptr;
-  GYRVector<GYRGeometry*> _owned; // what Remove takes along; the factory holds their references
+  // What Remove takes along (the factory holds their references), in the order
+  // they were taken: a ring through their _nextOwned, held by the last one.
+  GYRGeometry* _lastOwned = nullptr;
+  GYRGeometry* _nextOwned = nullptr;      // the next in the owner's ring
+  std::unique_ptr<std::string> _typeName; // only a name given with SetTypeName
 };
 
 // A counted reference from one modeler object to another: AddRef when set,

@@ -8,6 +8,7 @@
 #pragma once
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 
 #include "GUID.h"
 #include "GYRMetaClass.h"
@@ -42,5 +43,7 @@ public:
   static long AllocationsReleased() noexcept;
 
 private:
-  std::atomic<unsigned long> _refs{1};
+  // 32 bits: a derived class's first 4-byte member fits beside it, in the same 16 bytes as the vtable
+  // pointer.
+  std::atomic<std::uint32_t> _refs{1};
 };

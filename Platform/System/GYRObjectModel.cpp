@@ -106,7 +106,7 @@ unsigned long GYRBaseUnknown::AddRef() {
 
 unsigned long GYRBaseUnknown::Release() {
   // A release with no reference left is ignored rather than destroying twice.
-  unsigned long refs = _refs.load(std::memory_order_relaxed);
+  std::uint32_t refs = _refs.load(std::memory_order_relaxed);
   do {
     if (refs == 0) return 0;
   } while (
