@@ -14,7 +14,13 @@
 // appends straight to the target and nothing is copied. Either way the text is
 // the one a separate copy of each argument would give, and text appended before
 // an exception stays in the target.
+//
+// The busiest formatters first try XlatorAppendShort: prefix, text and suffix
+// made on the stack and appended in one step, which reads every affix before the
+// target changes too; a text too long for the stack takes XlatorFramed.
 #pragma once
+#include <cstddef>
+#include <cstring>
 #include <type_traits>
 
 #include "GYRUnicodeString.h"
@@ -75,4 +81,32 @@ int XlatorFramed(GYRUnicodeString& target, XlatorAffix affix, const char* prefix
   else
     XlatorCompose(target, affix, prefix, suffix, body, args...);
   return growth.Result();
+}
+
+// Room for a prefix or a suffix composed on the stack by XlatorAppendShort, and
+// for a name its body copies there.
+constexpr std::size_t kXlatorShortText = 64;
+
+// Length of text (0 for null) when it is at most kXlatorShortText bytes, else more than that.
+inline std::size_t XlatorShortLength(const char* text) noexcept {
+  return text ? strnlen(text, kXlatorShortText + 1) : 0;
+}
+
+// Appends prefix, the text put(first) writes and suffix to target in one step,
+// composed on the stack; put writes at most BodyRoom bytes at first and returns
+// their end, or null when it cannot give the text. The affixes are copied
+// before the target changes, so they may lie in it. False, with target
+// untouched, when an affix is longer than kXlatorShortText or put gives null.
+template <std::size_t BodyRoom, typename Put>
+bool XlatorAppendShort(GYRUnicodeString& target, const char* prefix, const char* suffix, Put put) {
+  const std::size_t prefixBytes = XlatorShortLength(prefix);
+  const std::size_t suffixBytes = XlatorShortLength(suffix);
+  if (prefixBytes > kXlatorShortText || suffixBytes > kXlatorShortText) return false;
+  char text[kXlatorShortText + BodyRoom + kXlatorShortText];
+  if (prefixBytes) std::memcpy(text, prefix, prefixBytes);
+  char* end = put(text + prefixBytes);
+  if (!end) return false;
+  if (suffixBytes) end = static_cast<char*>(std::memcpy(end, suffix, suffixBytes)) + suffixBytes;
+  target.Append(text, static_cast<std::size_t>(end - text));
+  return true;
 }

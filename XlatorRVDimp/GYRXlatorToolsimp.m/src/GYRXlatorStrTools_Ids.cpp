@@ -39,14 +39,6 @@ const char* TypeMark(const GYRGeometry& geometry) {
 constexpr std::size_t kIdDigits = 20;
 // Room for "(" + a letter + an identifier + ")".
 constexpr std::size_t kMarkChars = 2 + kIdDigits + 1;
-// Room for a prefix, a suffix or a type name copied on the stack.
-constexpr std::size_t kShortText = 64;
-
-// Length of text (0 for null) when it is at most kShortText bytes, else more than that.
-std::size_t ShortLength(const char* text) noexcept {
-  return text ? strnlen(text, kShortText + 1) : 0;
-}
-
 // The identifier in decimal, as BuildFromNum renders an unsigned 64-bit value
 // with "%ld"; returns the end of the digits.
 char* PutId(char* first, GYRUINTPTR identifier) noexcept {
@@ -152,23 +144,17 @@ int AddStrTyp(const GYRGeometry* geometry, GYRUnicodeString& target, const char*
 int AddStrTypTag(const GYRGeometry* geometry, GYRUnicodeString& target, const char* prefix,
                  const char* suffix) {
   // Prefix, type mark, tag marks and suffix made on the stack and appended in
-  // one step; all are copied before the target changes, so the affixes may lie
-  // in it. A text too long for the room takes the frame.
-  const std::size_t prefixBytes = ShortLength(prefix);
-  const std::size_t suffixBytes = ShortLength(suffix);
+  // one step; a text too long for the stack takes the frame.
   const char* const name = geometry ? TypeMark(*geometry) : nullptr;
-  const std::size_t nameBytes = ShortLength(name);
-  if (prefixBytes > kShortText || suffixBytes > kShortText || nameBytes > kShortText)
-    return XlatorFramed(target, XlatorAffix::kPlain, prefix, suffix, AppendTypeTagMarks, geometry);
-  char text[3 * kShortText + 2 * kMarkChars];
-  char* end = text;
-  if (prefixBytes) end = static_cast<char*>(std::memcpy(end, prefix, prefixBytes)) + prefixBytes;
-  if (nameBytes) end = static_cast<char*>(std::memcpy(end, name, nameBytes)) + nameBytes;
-  end = PutTagMarks(end, geometry);
-  if (suffixBytes) end = static_cast<char*>(std::memcpy(end, suffix, suffixBytes)) + suffixBytes;
+  const std::size_t nameBytes = XlatorShortLength(name);
   const XlatorGrowth growth(target);
-  target.Append(text, static_cast<std::size_t>(end - text));
-  return growth.Result();
+  if (nameBytes <= kXlatorShortText &&
+      XlatorAppendShort<kXlatorShortText + 2 * kMarkChars>(target, prefix, suffix, [&](char* first) {
+        if (nameBytes) first = static_cast<char*>(std::memcpy(first, name, nameBytes)) + nameBytes;
+        return PutTagMarks(first, geometry);
+      }))
+    return growth.Result();
+  return XlatorFramed(target, XlatorAffix::kPlain, prefix, suffix, AppendTypeTagMarks, geometry);
 }
 
 GYRUnicodeString GetStrTypTag(const GYRGeometry* geometry, const char* prefix, const char* suffix) {

@@ -48,32 +48,17 @@ char* PutPoint(char* first, double x, double y, double z) noexcept {
   return first;
 }
 
-// Room for a prefix or a suffix that goes on the stack beside a default point.
-constexpr std::size_t kAffixRoom = 64;
-
-// Length of text (0 for null) when it is at most kAffixRoom bytes, else more than that.
-std::size_t ShortLength(const char* text) noexcept {
-  return text ? strnlen(text, kAffixRoom + 1) : 0;
-}
-
 // Prefix, the default point-3D text and suffix made on the stack and appended in
 // one step; false, with target untouched, when the default format is not the
-// one in use or cannot give the text, or an affix is too long for the room.
+// one in use or cannot give the text, or an affix is too long for the stack.
 bool AppendDefaultPointInOneStep(GYRUnicodeString& target, const GYRMathPoint& point, const char* prefix,
                                  const char* suffix) {
   if (point3DFmtFct.load(std::memory_order_acquire)) return false;
-  const std::size_t prefixBytes = ShortLength(prefix);
-  const std::size_t suffixBytes = ShortLength(suffix);
-  if (prefixBytes > kAffixRoom || suffixBytes > kAffixRoom) return false;
-  char text[kAffixRoom + kPointRoom + kAffixRoom];
-  if (prefixBytes) std::memcpy(text, prefix, prefixBytes);
-  char* const pointText = text + prefixBytes;
-  const std::size_t pointBytes =
-      XlatorFormatDefaultPoint3D(pointText, kPointRoom, point.GetX(), point.GetY(), point.GetZ());
-  if (pointBytes == 0) return false;
-  if (suffixBytes) std::memcpy(pointText + pointBytes, suffix, suffixBytes);
-  target.Append(text, prefixBytes + pointBytes + suffixBytes);
-  return true;
+  return XlatorAppendShort<kPointRoom>(target, prefix, suffix, [&point](char* first) -> char* {
+    const std::size_t n =
+        XlatorFormatDefaultPoint3D(first, kPointRoom, point.GetX(), point.GetY(), point.GetZ());
+    return n ? first + n : nullptr;
+  });
 }
 
 void AppendPoint(GYRUnicodeString& out, const GYRMathPoint& point, const char* format) {
