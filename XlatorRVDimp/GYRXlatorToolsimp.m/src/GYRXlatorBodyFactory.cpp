@@ -1,6 +1,7 @@
 // GYRXlatorBodyFactory.cpp - the XlatorCreateBody overloads and their hook.
 #include "GYRXlatorBodyFactory.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -137,6 +138,69 @@ void AppendPCurveWire(GYRGeoFactory* factory, GYRTopData* topData, GYRPCurve* pc
   }
 }
 
+// The arrays the wire operator is handed: within the call's own frame for
+// the few curves an entity usually has, on the heap beyond, so that a wire of
+// a handful of curves costs no allocation of its own.
+constexpr std::size_t kWireOnStack = 16;
+
+template <class T>
+class WireArray {
+public:
+  WireArray(std::size_t n, const T& fill) {
+    if (n > kWireOnStack) {
+      _heap.assign(n, fill);
+      _data = _heap.data();
+      return;
+    }
+    std::fill_n(_stack, n, fill);
+  }
+  WireArray(const WireArray&) = delete;
+  WireArray& operator=(const WireArray&) = delete;
+
+  T& operator[](std::size_t at) noexcept { return _data[at]; }
+  T* Data() noexcept { return _data; }
+
+private:
+  T _stack[kWireOnStack];
+  std::vector<T> _heap;
+  T* _data = _stack;
+};
+
+// The wire body of n curves, curveAt(i) with orientationAt(i) for i = 1..n
+// (the orientation read for a curve that is there, before the guard). An
+// empty wire returns at once.
+template <class CurveAt, class OrientationAt>
+void CreateWireBody(GYRGeoFactory* factory, GYRTopData* topData, int n, CurveAt curveAt,
+                    OrientationAt orientationAt, GYRBody*& body, const GYRXlatorTrace* trace,
+                    const char* prefix) {
+  body = nullptr;
+  if (n <= 0) return;
+  // Declared before the arrays so that, leaving the function by any path, the
+  // orientations, limits and curves are freed first and the operator last.
+  WireOp op;
+  const auto count = static_cast<std::size_t>(n);
+  WireArray<GYRCurve*> curveArray(count, nullptr);
+  WireArray<GYRCrvLimits> limits(count, GYRCrvLimits());
+  WireArray<short> orient(count, 1);
+  for (int i = 1; i <= n; ++i) {
+    GYRCurve* curve = curveAt(i);
+    if (!curve) continue;
+    const auto at = static_cast<std::size_t>(i - 1);
+    curveArray[at] = curve;
+    curve->GetLimits(limits[at]);
+    orient[at] = static_cast<short>(orientationAt(i));
+  }
+  XlatorRunAbsorbed(
+      [&] {
+        op.reset(GYRCreateTopWire(factory, topData, n, curveArray.Data(), limits.Data(), orient.Data()));
+        if (!op) GYRRVDnull();
+        op->Run();
+        body = op->GetResult();
+        GYRXlatorBodyFactory_BreakOnBody(body, trace, prefix);
+      },
+      [&] { RemoveBody(body); });
+}
+
 } // namespace
 
 int GYRXlatorBodyFactory_BreakOnBody(GYRBody* body, const GYRXlatorTrace* trace, const char* prefix) {
@@ -179,56 +243,24 @@ void XlatorCreateBody(GYRGeoFactory* factory, const GYRListPtrGYRMathPoint& poin
 
 void XlatorCreateBody(GYRGeoFactory* factory, GYRTopData* topData, const GYRListPtrGYRCurve& curves,
                       GYRBody*& body, const GYRXlatorTrace* trace, const char* prefix) {
-  body = nullptr;
-  const int n = curves.Size();
-  GYRRawCollint orientations(n);
-  for (int i = 1; i <= n; ++i)
-    orientations.Append(1);
-  XlatorCreateBody(factory, topData, curves, orientations, body, trace, prefix);
+  CreateWireBody(
+      factory, topData, curves.Size(), [&curves](int i) { return curves[i]; }, [](int) { return 1; }, body,
+      trace, prefix);
 }
 
 void XlatorCreateBody(GYRGeoFactory* factory, GYRTopData* topData, const GYRListPtrGYRCurve& curves,
                       const GYRRawCollint& orientations, GYRBody*& body, const GYRXlatorTrace* trace,
                       const char* prefix) {
-  body = nullptr;
-  const int n = curves.Size();
-  if (n == 0) return;
-  // Declared before the arrays so that, leaving the function by any path, the
-  // orientations, limits and curves are freed first and the operator last.
-  WireOp op;
-  std::vector<GYRCurve*> curveArray(static_cast<std::size_t>(n), nullptr);
-  std::vector<GYRCrvLimits> limits(static_cast<std::size_t>(n));
-  std::vector<short> orient(static_cast<std::size_t>(n), 1);
-  for (int i = 1; i <= n; ++i) {
-    GYRCurve* curve = curves[i];
-    if (!curve) continue;
-    const auto at = static_cast<std::size_t>(i - 1);
-    curveArray[at] = curve;
-    curve->GetLimits(limits[at]);
-    orient[at] = static_cast<short>(orientations[i]);
-  }
-  XlatorRunAbsorbed(
-      [&] {
-        op.reset(GYRCreateTopWire(factory, topData, n, curveArray.data(), limits.data(), orient.data()));
-        if (!op) GYRRVDnull();
-        op->Run();
-        body = op->GetResult();
-        GYRXlatorBodyFactory_BreakOnBody(body, trace, prefix);
-      },
-      [&] { RemoveBody(body); });
+  CreateWireBody(
+      factory, topData, curves.Size(), [&curves](int i) { return curves[i]; },
+      [&orientations](int i) { return orientations[i]; }, body, trace, prefix);
 }
 
 void XlatorCreateBody(GYRGeoFactory* factory, GYRTopData* topData, const GYRListPtrGYRPCurve& pcurves,
                       GYRBody*& body, const GYRXlatorTrace* trace, const char* prefix) {
-  body = nullptr;
-  const int n = pcurves.Size();
-  GYRListPtrGYRCurve curves(n);
-  GYRRawCollint orientations(n);
-  for (int i = 1; i <= n; ++i) {
-    curves.Append(pcurves[i]);
-    orientations.Append(1);
-  }
-  XlatorCreateBody(factory, topData, curves, orientations, body, trace, prefix);
+  CreateWireBody(
+      factory, topData, pcurves.Size(), [&pcurves](int i) -> GYRCurve* { return pcurves[i]; },
+      [](int) { return 1; }, body, trace, prefix);
 }
 
 void XlatorCreateBody(GYRGeoFactory* factory, GYRTopData* topData, const GYRListPtrGYRPCurve& pcurves,
