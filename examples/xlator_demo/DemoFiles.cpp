@@ -68,14 +68,26 @@ std::string DemoOutputNames::Claim(const std::string& input, bool inFolder) {
 }
 
 unsigned long long HandleNumber(const std::string& handle) {
-  const std::size_t first = handle.find_first_not_of(" \t");
-  const std::size_t last = handle.find_last_not_of(" \t");
-  if (first == std::string::npos || last - first >= 16) return 0;
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  std::size_t first = 0, end = handle.size();
+  while (first < end && blank(handle[first]))
+    ++first;
+  while (end > first && blank(handle[end - 1]))
+    --end;
+  if (first == end || end - first > 16) return 0;
   unsigned long long number = 0;
-  for (std::size_t i = first; i <= last; ++i) {
-    const unsigned char c = static_cast<unsigned char>(handle[i]);
-    if (!std::isxdigit(c)) return 0;
-    number = number * 16 + static_cast<unsigned>(std::isdigit(c) ? c - '0' : std::tolower(c) - 'a' + 10);
+  for (std::size_t i = first; i < end; ++i) {
+    const char c = handle[i];
+    unsigned digit = 0;
+    if (c >= '0' && c <= '9')
+      digit = static_cast<unsigned>(c - '0');
+    else if (c >= 'a' && c <= 'f')
+      digit = static_cast<unsigned>(c - 'a' + 10);
+    else if (c >= 'A' && c <= 'F')
+      digit = static_cast<unsigned>(c - 'A' + 10);
+    else
+      return 0;
+    number = number * 16 + digit;
   }
   return number > kLargestHandle ? 0 : number;
 }

@@ -217,11 +217,21 @@ SplineInput PrepareSpline(const DxfSplineData& spline) {
 
 } // namespace geometry
 
-DxfModelerGeometry MakeGeometry(GYRGeoFactory& factory, const GYRTopData& topData, const DemoBudgets& budgets,
-                                const DxfEntity& entity, const DxfTransform& t) {
-  DxfModelerGeometry out;
+void DxfModelerGeometry::Reset() {
+  form = DxfGeometryForm::None;
+  curves.clear();
+  point = nullptr;
+  planes.clear();
+  faces.clear();
+  normal = {0, 0, 1};
+  corners.clear();
+  refusals.clear();
+}
+
+void MakeGeometry(GYRGeoFactory& factory, const GYRTopData& topData, const DemoBudgets& budgets,
+                  const DxfEntity& entity, const DxfTransform& t, DxfModelerGeometry& out) {
+  out.Reset();
   std::visit(geometry::Maker{factory, topData, budgets, entity, t, out}, entity.shape);
-  return out;
 }
 
 } // namespace xlator_demo

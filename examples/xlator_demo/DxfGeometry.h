@@ -63,11 +63,15 @@ struct DxfModelerGeometry {
   Vec3 normal{0, 0, 1};          // polylines, hatches, SOLID, TRACE: the placed normal of their plane
   std::vector<Vec3> corners;     // SOLID, TRACE, 3DFACE: the four corners placed, in the file's order
   std::string refusals;          // " [segment refused: <modeler's text>]", " [face refused: ...]"
+
+  // As made by default, with the room its lists have grown kept.
+  void Reset();
 };
 
-// The geometry of entity placed by the block transform t, made in factory;
+// The geometry of entity placed by the block transform t, made in factory,
+// into out (reset first, so that one object serves entity after entity);
 // loops close within the relative tolerance of topData.
-DxfModelerGeometry MakeGeometry(GYRGeoFactory& factory, const GYRTopData& topData, const DemoBudgets& budgets,
-                                const DxfEntity& entity, const DxfTransform& t);
+void MakeGeometry(GYRGeoFactory& factory, const GYRTopData& topData, const DemoBudgets& budgets,
+                  const DxfEntity& entity, const DxfTransform& t, DxfModelerGeometry& out);
 
 } // namespace xlator_demo

@@ -11,7 +11,6 @@
 #include "GYRCrvEvalCommand.h"
 #include "GYRCrvLimits.h"
 #include "GYRCrvParam.h"
-#include "GYRListPtrGYRCurve.h"
 
 namespace xlator_demo {
 namespace {
@@ -75,6 +74,13 @@ double AreaOf(const GYRFace* face) {
   return Guarded([face] { return face->GetArea(); }, [](const std::string&) {});
 }
 
+// The summary's entry of the kind in totals, found through entry once.
+template <class T>
+T& Tally(T*& entry, std::map<std::string, T>& totals, const std::string& kind) {
+  if (!entry) entry = &totals[kind];
+  return *entry;
+}
+
 } // namespace
 
 EntityTranslator::EntityTranslator(const DemoOptions& options, GYRXlatorTrace& trace, DemoSummary& summary,
@@ -83,6 +89,7 @@ EntityTranslator::EntityTranslator(const DemoOptions& options, GYRXlatorTrace& t
   _topData.SetRelativeTolerance(options.tolerance);
   Init_XlatorDecodeData(_decode);
   _out.Reserve(kTraceBatch + 4096);
+  _line.Reserve(256);
 }
 
 EntityTranslator::~EntityTranslator() {
@@ -100,25 +107,31 @@ void EntityTranslator::FlushTrace() {
   _out.Clear();
 }
 
-// "(i<ordinal>)(k<handle>) KIND" into _head, then " layer L" on the line.
+// "(i<ordinal>)(k<handle>) KIND layer L" on the line, which it empties
+// first; the kind's totals become the entity's.
 void EntityTranslator::Head(const DxfEntity& entity, GYRUnicodeString& line) {
   ++_ordinal;
-  ++_summary.read[entity.kind];
-  line.Reserve(256);
+  auto found = _kinds.find(entity.kind);
+  if (found == _kinds.end()) found = _kinds.emplace(entity.kind, KindTotals()).first;
+  _kind = &found->second;
+  ++Tally(_kind->read, _summary.read, entity.kind);
+  line.Clear();
   AddStrImplemId(static_cast<GYRUINTPTR>(_ordinal), line);
   AddStrObjectId(Handle(entity), line);
-  line.Append(" ").Append(entity.kind.c_str());
-  _head = line;
-  line.Append(" layer ").Append(entity.layer.c_str());
+  // A file's texts hold no NUL byte (the reader refuses one): their sizes are their lengths.
+  line.Append(" ", 1).Append(entity.kind.data(), entity.kind.size());
+  _headChars = line.GetLengthInChar();
+  line.Append(" layer ", 7).Append(entity.layer.data(), entity.layer.size());
 }
 
 void EntityTranslator::Placed(const DxfEntity& entity, const DxfTransform& t) {
-  GYRUnicodeString line;
+  GYRUnicodeString& line = _line;
   Head(entity, line);
   _transform = &t;
-  DxfModelerGeometry geometry = MakeGeometry(_factory, _topData, _options.budgets, entity, t);
+  DxfModelerGeometry& geometry = _geometry;
+  MakeGeometry(_factory, _topData, _options.budgets, entity, t, geometry);
   if (geometry.form == DxfGeometryForm::None) {
-    ++_summary.skipped[entity.kind];
+    ++Tally(_kind->skipped, _summary.skipped, entity.kind);
     line.Append(" : not translated\n");
     Print(line);
     return;
@@ -133,9 +146,9 @@ void EntityTranslator::Placed(const DxfEntity& entity, const DxfTransform& t) {
 }
 
 void EntityTranslator::Refused(const DxfEntity& insert, const std::string& reason) {
-  GYRUnicodeString line;
+  GYRUnicodeString& line = _line;
   Head(insert, line);
-  ++_summary.refused[insert.kind];
+  ++Tally(_kind->refused, _summary.refused, insert.kind);
   AddStr(line, " : refused, %s\n", reason.c_str());
   Print(line);
   AddStr(_refusedText, "%s handle %s layer %s: %s\n", insert.kind.c_str(), HandleText(insert.handle).c_str(),
@@ -154,27 +167,28 @@ bool EntityTranslator::Selected(const DxfEntity& entity) {
 void EntityTranslator::TranslateCurves(const DxfEntity& entity, DxfModelerGeometry& geometry,
                                        GYRUnicodeString& line) {
   const std::vector<GYRCurve*>& curves = geometry.curves;
-  GYRListPtrGYRCurve list;
+  _curveList.RemoveAll(GYRCollec::KeepMemory);
   for (GYRCurve* curve : curves)
-    list.Append(curve);
+    _curveList.Append(curve);
   // The hook line of the body factory belongs to the full dump of a selected
   // entity, after the lines before it.
   const bool full = Selected(entity);
   if (full) FlushTrace();
   GYRBody* body = nullptr;
   if (!curves.empty())
-    XlatorCreateBody(&_factory, &_topData, list, body, full ? &_trace : nullptr, _head.ConvertToChar());
+    XlatorCreateBody(&_factory, &_topData, _curveList, body, full ? &_trace : nullptr,
+                     full ? HeadText().ConvertToChar() : nullptr);
   if (!body) {
     Refuse(entity, curves, line);
     Done(nullptr, geometry);
     return;
   }
-  std::vector<double> lengths;
-  lengths.reserve(curves.size());
+  std::vector<double>& lengths = _lengths;
+  lengths.clear();
   double length = 0;
   for (GYRCurve* curve : curves)
     length += lengths.emplace_back(LengthOf(curve));
-  _summary.length[entity.kind] += length;
+  Tally(_kind->length, _summary.length, entity.kind) += length;
   Made(entity, body, line, length);
   // One curve is dumped on the entity's own line, several on a line each.
   if (curves.size() == 1) {
@@ -203,7 +217,8 @@ void EntityTranslator::TranslatePoint(const DxfEntity& entity, DxfModelerGeometr
   const bool full = Selected(entity);
   if (full) FlushTrace();
   if (point)
-    XlatorCreateBody(&_factory, &_topData, point, body, full ? &_trace : nullptr, _head.ConvertToChar());
+    XlatorCreateBody(&_factory, &_topData, point, body, full ? &_trace : nullptr,
+                     full ? HeadText().ConvertToChar() : nullptr);
   if (!body) {
     Refuse(entity, {}, line);
     Done(nullptr, geometry);
@@ -228,7 +243,8 @@ void EntityTranslator::TranslateRegion(const DxfEntity& entity, DxfModelerGeomet
     return;
   }
   // Each piece of each loop measured once, within the limits its face takes it.
-  std::vector<double> lengths;
+  std::vector<double>& lengths = _lengths;
+  lengths.clear();
   double length = 0, area = 0;
   for (const GYRFace* face : geometry.faces) {
     area += AreaOf(face);
@@ -240,12 +256,12 @@ void EntityTranslator::TranslateRegion(const DxfEntity& entity, DxfModelerGeomet
       }
     }
   }
-  _summary.length[entity.kind] += length;
-  _summary.area[entity.kind] += area;
+  Tally(_kind->length, _summary.length, entity.kind) += length;
+  Tally(_kind->area, _summary.area, entity.kind) += area;
   Made(entity, body, line, length);
   const int faces = static_cast<int>(geometry.faces.size());
   AddStr(line, " %d face%s A %.6f L %.6f\n", faces, Plural(faces), area, length);
-  DumpRegion(geometry, lengths, full, line);
+  DumpRegion(geometry, full, line);
   Print(line);
   if (_writer) _writer->Write(entity, geometry);
   Done(body, geometry);
@@ -260,7 +276,8 @@ GYRBody* EntityTranslator::FaceBody(DxfModelerGeometry& geometry, bool full, GYR
   const bool made = Guarded(
       [&] {
         GYRFace* first = faces.front();
-        XlatorCreateBody(&_factory, first, body, full ? &_trace : nullptr, _head.ConvertToChar());
+        XlatorCreateBody(&_factory, first, body, full ? &_trace : nullptr,
+                         full ? HeadText().ConvertToChar() : nullptr);
         GYRDomain* domain = first->GetDomain();
         if (!body || !domain) return false;
         for (std::size_t i = 1; i < faces.size(); ++i)
@@ -282,8 +299,8 @@ GYRBody* EntityTranslator::FaceBody(DxfModelerGeometry& geometry, bool full, GYR
 // A line per face, then each piece of its loops as XlatorStrPCurve writes it,
 // its name the p-curve's identity and length (with the full dump also its
 // limits and address), headed "[face.loop]".
-void EntityTranslator::DumpRegion(DxfModelerGeometry& geometry, const std::vector<double>& lengths, bool full,
-                                  GYRUnicodeString& line) {
+void EntityTranslator::DumpRegion(DxfModelerGeometry& geometry, bool full, GYRUnicodeString& line) {
+  const std::vector<double>& lengths = _lengths;
   std::size_t piece = 0;
   for (std::size_t f = 0; f < geometry.faces.size(); ++f) {
     const GYRFace* face = geometry.faces[f];
@@ -297,7 +314,8 @@ void EntityTranslator::DumpRegion(DxfModelerGeometry& geometry, const std::vecto
       std::snprintf(prefix, sizeof prefix, "   [%d.%d]", static_cast<int>(f + 1), l);
       for (int k = 1; k <= loop.Size(); ++k) {
         GYRPCurve* pcurve = loop.GetPCurve(k);
-        GYRUnicodeString name;
+        GYRUnicodeString& name = _pieceName;
+        name.Clear();
         AddStrTypTag(pcurve, name);
         AppendLength(lengths[piece++], name);
         if (loop.GetOrientation(k) < 0) name.Append(" reversed");
@@ -312,7 +330,7 @@ void EntityTranslator::DumpRegion(DxfModelerGeometry& geometry, const std::vecto
 }
 
 void EntityTranslator::Made(const DxfEntity& entity, GYRBody* body, GYRUnicodeString& line, double length) {
-  ++_summary.translated[entity.kind];
+  ++Tally(_kind->translated, _summary.translated, entity.kind);
   ++_summary.bodies;
   if (_drawing) _drawing->Body(entity, body, length);
   if (_options.save) _bodies.AppendGeom(body);
@@ -334,7 +352,7 @@ void EntityTranslator::Done(GYRBody* body, const DxfModelerGeometry& geometry) {
 
 void EntityTranslator::Refuse(const DxfEntity& entity, const std::vector<GYRCurve*>& curves,
                               GYRUnicodeString& line) {
-  ++_summary.refused[entity.kind];
+  ++Tally(_kind->refused, _summary.refused, entity.kind);
   const int count = static_cast<int>(curves.size());
   AddStr(line, " : refused by the modeler, %d segment%s kept for inspection\n", count, Plural(count));
   Print(line);

@@ -15,7 +15,10 @@
 // entity is also written back to DXF.
 #pragma once
 #include <limits>
+#include <map>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "DemoOptions.h"
 #include "DemoReport.h"
@@ -23,6 +26,7 @@
 #include "DxfGeometry.h"
 #include "DxfPlacement.h"
 #include "GYRGeoFactory.h"
+#include "GYRListPtrGYRCurve.h"
 #include "GYRTopData.h"
 #include "GYRXlatorTools.h"
 
@@ -55,14 +59,26 @@ public:
   void FlushTrace();
 
 private:
+  // The summary's entries of one kind, each found once: made in the summary
+  // where it is first counted, as a lookup by name would make it.
+  struct KindTotals {
+    long* read = nullptr;
+    long* translated = nullptr;
+    long* refused = nullptr;
+    long* skipped = nullptr;
+    double* length = nullptr;
+    double* area = nullptr;
+  };
+
   void Head(const DxfEntity& entity, GYRUnicodeString& line);
+  // "(i<n>)(k<handle>) KIND" of the entity being translated, for the body factory's hook line.
+  GYRUnicodeString HeadText() const { return GYRUnicodeString(_line, _headChars); }
   bool Selected(const DxfEntity& entity);
   void TranslateCurves(const DxfEntity& entity, DxfModelerGeometry& geometry, GYRUnicodeString& line);
   void TranslatePoint(const DxfEntity& entity, DxfModelerGeometry& geometry, GYRUnicodeString& line);
   void TranslateRegion(const DxfEntity& entity, DxfModelerGeometry& geometry, GYRUnicodeString& line);
   GYRBody* FaceBody(DxfModelerGeometry& geometry, bool full, GYRUnicodeString& line);
-  void DumpRegion(DxfModelerGeometry& geometry, const std::vector<double>& lengths, bool full,
-                  GYRUnicodeString& line);
+  void DumpRegion(DxfModelerGeometry& geometry, bool full, GYRUnicodeString& line);
   void Refuse(const DxfEntity& entity, const std::vector<GYRCurve*>& curves, GYRUnicodeString& line);
   // length: the body's translated length, NaN for none.
   void Made(const DxfEntity& entity, GYRBody* body, GYRUnicodeString& line,
@@ -76,8 +92,17 @@ private:
   GYRGeoFactory _factory;
   GYRTopData _topData;
   XlatorDecodeData _decode;
-  GYRUnicodeString _head; // "(i<n>)(k<handle>) KIND" of the entity being translated
   int _ordinal = 0;
+  // What one entity needs, kept from entity to entity so that translating one
+  // allocates nothing of the translator's own once they have grown.
+  GYRUnicodeString _line;        // the trace text of the entity being translated
+  int _headChars = 0;            // the characters of its "(i<n>)(k<handle>) KIND"
+  DxfModelerGeometry _geometry;  // its geometry
+  GYRListPtrGYRCurve _curveList; // its curves as the body factory takes them
+  std::vector<double> _lengths;  // the length of each curve or piece
+  GYRUnicodeString _pieceName;   // a region piece's name
+  std::unordered_map<std::string, KindTotals> _kinds;
+  KindTotals* _kind = nullptr; // of the entity being translated
   GYRXlatorSaveQ7Collector _bodies;
   GYRXlatorSaveQ7Collector _refused;
   GYRUnicodeString _refusedText;
