@@ -7,6 +7,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -45,7 +46,7 @@ std::string Shown(std::string_view text) {
 enum class ValueType { Text, Real, Integer, Integer64 };
 
 // The type DXF gives the values of a group code.
-ValueType TypeOf(int code) {
+constexpr ValueType TypeOfCode(int code) {
   const auto in = [code](int low, int high) { return code >= low && code <= high; };
   if (in(10, 59) || in(110, 149) || in(210, 239) || in(460, 469) || in(1010, 1059)) return ValueType::Real;
   if (in(160, 169)) return ValueType::Integer64;
@@ -53,6 +54,20 @@ ValueType TypeOf(int code) {
       in(440, 459) || in(1060, 1071))
     return ValueType::Integer;
   return ValueType::Text;
+}
+
+// The type of every group code, looked up once per pair.
+struct ValueTypes {
+  ValueType of[kMaxGroupCode + 1] = {};
+  constexpr ValueTypes() {
+    for (int code = 0; code <= kMaxGroupCode; ++code)
+      of[code] = TypeOfCode(code);
+  }
+};
+constexpr ValueTypes kValueTypes;
+
+ValueType TypeOf(int code) {
+  return code >= 0 && code <= kMaxGroupCode ? kValueTypes.of[code] : TypeOfCode(code);
 }
 
 // The shape of a decimal number with blanks around it: [sign] digits [. digits]
@@ -119,6 +134,30 @@ int GroupCode(std::string_view text, long line) {
 
 // ------------------------------------------------------------------ lines
 
+// The first line end at or after p before end, or null; nul is set when a NUL
+// byte comes before it. The bytes are looked at eight at a time: a line is
+// short, and one pass finds both.
+const char* NextLineEnd(const char* p, const char* end, bool& nul) noexcept {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+  for (;;) {
+    while (end - p >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p, sizeof word);
+      const std::uint64_t newlines = word ^ (kOnes * '\n');
+      // A byte of word is zero, or a newline: the word holds a stop.
+      if ((((word - kOnes) & ~word) | ((newlines - kOnes) & ~newlines)) & kHighs) break;
+      p += 8;
+    }
+    while (p < end && *p != '\n' && *p != '\0')
+      ++p;
+    if (p == end) return nullptr;
+    if (*p == '\n') return p;
+    nul = true;
+    ++p;
+  }
+}
+
 // A file descriptor closed on every path out.
 class OpenFile {
 public:
@@ -151,8 +190,9 @@ public:
 
   bool Next(DxfPair& pair) {
     if (_at == _end && !More()) return false;
-    const std::size_t codeEnd = LineEnd(0);
-    const std::string_view code = Line(0, codeEnd);
+    bool nul = false;
+    const std::size_t codeEnd = LineEnd(0, nul);
+    const std::string_view code = Line(0, codeEnd, nul);
     const long codeAt = _number;
     pair.code = GroupCode(code, codeAt);
     // The value's line must begin after the code's line end.
@@ -161,8 +201,8 @@ public:
     if (!value)
       throw DxfInputError(At(codeAt) + "group code " + std::to_string(pair.code) +
                           " has no value: the file ends");
-    const std::size_t valueEnd = LineEnd(codeEnd + 1);
-    pair.value = Line(codeEnd + 1, valueEnd);
+    const std::size_t valueEnd = LineEnd(codeEnd + 1, nul);
+    pair.value = Line(codeEnd + 1, valueEnd, nul);
     pair.line = _number;
     const std::size_t size = std::min(valueEnd + 1, _end - _at);
     pair.text = std::string_view(_buffer.data() + _at, size);
@@ -173,20 +213,22 @@ public:
 
 private:
   // The offset (from _at) of the line end of the line starting at offset
-  // from, reading more as needed; the offset of the file's end when it comes first.
-  std::size_t LineEnd(std::size_t from) {
+  // from, reading more as needed; the offset of the file's end when it comes
+  // first. nul tells whether the line holds a NUL byte.
+  std::size_t LineEnd(std::size_t from, bool& nul) {
+    nul = false;
     for (std::size_t scanned = from;;) {
       const char* start = _buffer.data() + _at;
-      const void* newline = std::memchr(start + scanned, '\n', _end - _at - scanned);
-      if (newline) return static_cast<std::size_t>(static_cast<const char*>(newline) - start);
+      const char* newline = NextLineEnd(start + scanned, _buffer.data() + _end, nul);
+      if (newline) return static_cast<std::size_t>(newline - start);
       scanned = _end - _at;
       if (scanned - from > kMaxLine + 1) TooLong();
       if (!More()) return scanned;
     }
   }
 
-  // The line from offset from to its end, counted and checked, without "\r".
-  std::string_view Line(std::size_t from, std::size_t end) {
+  // The line from offset from to its end (holding a NUL byte when nul), counted and checked, without "\r".
+  std::string_view Line(std::size_t from, std::size_t end, bool nul) {
     ++_number;
     std::string_view line(_buffer.data() + _at + from, end - from);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
@@ -194,8 +236,7 @@ private:
       --_number;
       TooLong();
     }
-    if (line.find('\0') != std::string_view::npos)
-      throw DxfInputError(At(_number) + "a NUL byte: not a text DXF file");
+    if (nul) throw DxfInputError(At(_number) + "a NUL byte: not a text DXF file");
     return line;
   }
 
@@ -255,7 +296,6 @@ void CheckValue(int code, std::string_view value, long line) {
   if (!d.valid)
     throw DxfInputError(At(line) + Shown(value) + " is not " + (integer ? "an integer" : "a number") +
                         " (group code " + std::to_string(code) + ")");
-  errno = 0;
   if (type == ValueType::Real) {
     // Only an exponent of three digits or more, or a mantissa of hundreds of
     // digits, can go beyond a double.
@@ -267,6 +307,7 @@ void CheckValue(int code, std::string_view value, long line) {
   }
   // Nine digits always fit an int, eighteen a 64-bit integer.
   if (d.digits <= (type == ValueType::Integer64 ? 18u : 9u)) return;
+  errno = 0;
   const long long number = std::strtoll(std::string(value).c_str(), nullptr, 10);
   const bool fits = errno == 0 && (type == ValueType::Integer64 || (number >= INT_MIN && number <= INT_MAX));
   if (!fits)
@@ -286,19 +327,44 @@ long IntegerOf(std::string_view value) {
 // Half a unit of the last digit the text writes: how precisely the file gives
 // the value. A zero, and a value written as an integer, are taken as exact:
 // writers drop the fraction of a whole number (270.0 is written "270").
-double HalfUnit(std::string_view view) {
-  const std::string text(view);
+namespace {
+
+// The double strtod reads from text, which is not terminated and at most a line long.
+double RealOfText(std::string_view text) {
+  char copy[DL_DXF_MAXLINE + 1];
+  const std::size_t n = std::min(text.size(), sizeof copy - 1);
+  std::memcpy(copy, text.data(), n);
+  copy[n] = '\0';
+  return std::strtod(copy, nullptr);
+}
+
+} // namespace
+
+// text is a number CheckValue let pass: blanks, sign, digits, point, digits,
+// exponent, blanks.
+double HalfUnit(std::string_view text) {
   const std::size_t exponentAt = text.find_first_of("eE");
-  if (exponentAt == std::string::npos && text.find('.') == std::string::npos) return 0;
-  if (std::strtod(text.c_str(), nullptr) == 0) return 0;
-  const std::string mantissa = text.substr(0, exponentAt);
+  const std::string_view mantissa = text.substr(0, exponentAt);
   const std::size_t point = mantissa.find('.');
+  if (exponentAt == std::string_view::npos && point == std::string_view::npos) return 0;
+  std::string_view exponent;
+  if (exponentAt != std::string_view::npos) {
+    exponent = text.substr(exponentAt + 1);
+    if (!exponent.empty() && exponent.front() == '+') exponent.remove_prefix(1);
+  }
+  // A zero: no digit of the mantissa is. Below a hundred digits of exponent
+  // and a few hundred characters nothing else can read as 0; beyond, the value
+  // is read to tell whether it is too small for a double.
+  if (std::none_of(mantissa.begin(), mantissa.end(), [](char c) { return c >= '1' && c <= '9'; })) return 0;
+  const std::size_t exponentDigits = exponent.size() - (!exponent.empty() && exponent.front() == '-' ? 1 : 0);
+  if ((exponentDigits >= 3 || text.size() > 200) && RealOfText(text) == 0) return 0;
   long decimals = 0;
-  if (point != std::string::npos)
-    for (std::size_t i = point + 1;
-         i < mantissa.size() && std::isdigit(static_cast<unsigned char>(mantissa[i])); ++i)
+  if (point != std::string_view::npos)
+    for (std::size_t i = point + 1; i < mantissa.size() && mantissa[i] >= '0' && mantissa[i] <= '9'; ++i)
       ++decimals;
-  if (exponentAt != std::string::npos) decimals -= std::atol(text.c_str() + exponentAt + 1);
+  long scale = 0;
+  std::from_chars(exponent.data(), exponent.data() + exponent.size(), scale);
+  decimals -= scale;
   return 0.5 * std::pow(10.0, -static_cast<double>(decimals));
 }
 
