@@ -47,7 +47,7 @@ public:
 // them alone (dxflib is not given their pairs).
 enum class RecordKind { Other, Vertex, Arc, Ellipse, LwPolyline, Leader, Spline, Hatch, Solid, Face };
 
-RecordKind KindOf(const std::string& name) {
+RecordKind KindOf(std::string_view name) {
   struct Named {
     std::string_view name;
     RecordKind kind;
@@ -59,12 +59,22 @@ RecordKind KindOf(const std::string& name) {
                                      {"TRACE", RecordKind::Solid},     {"3DFACE", RecordKind::Face}};
   // Most names differ in length: the bytes are compared only when it agrees.
   for (const Named& k : kKinds)
-    if (name.size() == k.name.size() && std::string_view(name) == k.name) return k.kind;
+    if (name.size() == k.name.size() && name == k.name) return k.kind;
   return RecordKind::Other;
 }
 
 bool ReadAlone(RecordKind kind) {
   return kind >= RecordKind::Spline;
+}
+
+// The sections whose content the reader looks at; every other one is Other.
+enum class Section { Other, Tables, Blocks, Entities };
+
+Section SectionNamed(std::string_view name) {
+  if (name == "ENTITIES") return Section::Entities;
+  if (name == "BLOCKS") return Section::Blocks;
+  if (name == "TABLES") return Section::Tables;
+  return Section::Other;
 }
 
 // Where the pairs of a HATCH are: before its paths, in them, after them
@@ -141,7 +151,7 @@ public:
       _started = true;
     }
     if (code == 0) {
-      Start(line, std::string(value));
+      Start(line, value);
       return;
     }
     const bool sectionName = _sectionName;
@@ -197,7 +207,7 @@ public:
   void addVertex(const DL_VertexData& d) override;
   void addBlock(const DL_BlockData& d) override;
   void addLayer(const DL_LayerData& d) override {
-    if (_section == "TABLES") _drawing.layers.push_back(d.name);
+    if (_section == Section::Tables) _drawing.layers.push_back(d.name);
   }
 
 private:
@@ -213,8 +223,8 @@ private:
     _pairStream.clear();
     _dxf.readDxfGroups(_pairStream, this);
   }
-  void Start(long line, const std::string& name);
-  void Begin(long line, const std::string& name);
+  void Start(long line, std::string_view name);
+  void Begin(long line, std::string_view name);
   void Take(long line, int code, std::string_view value);
   void RecordCount(long line, int code, std::string_view value);
   void Declared(long line, std::string_view value) const;
@@ -239,7 +249,7 @@ private:
   std::istream _pairStream{&_pairBuffer};
   bool _started = false, _done = false;
   bool _fed = false; // the record being read goes to dxflib
-  std::string _section;
+  Section _section = Section::Other;
   bool _sectionName = false;  // the next group 2 names the section
   DxfBlock* _block = nullptr; // the block whose entities are being read
   std::optional<EntityRecord> _pending, _finishing;
@@ -247,18 +257,20 @@ private:
   long _polylineVertices = 0;
 };
 
-void Reader::Start(long line, const std::string& name) {
+// name lies in the reader's buffer: it is read before the next pair is.
+void Reader::Start(long line, std::string_view name) {
   _finishing = std::move(_pending);
   _pending.reset();
   Feed();
   // A POLYLINE header has moved on to _polyline; its vertices went into it.
-  if (_finishing && (_finishing->entity.kind != "VERTEX" || !_polyline)) Emit(*_finishing);
+  if (_finishing && (_finishing->kind != RecordKind::Vertex || !_polyline)) Emit(*_finishing);
   _finishing.reset();
   Begin(line, name);
 }
 
-void Reader::Begin(long line, const std::string& name) {
-  _fed = _section == "ENTITIES" || _section == "BLOCKS" || (_section == "TABLES" && name == "LAYER");
+void Reader::Begin(long line, std::string_view name) {
+  _fed = _section == Section::Entities || _section == Section::Blocks ||
+         (_section == Section::Tables && name == "LAYER");
   if (_polyline && name != "VERTEX") {
     if (name != "SEQEND")
       throw DxfInputError(At(line) + "POLYLINE of line " + std::to_string(_polyline->entity.line) +
@@ -272,12 +284,12 @@ void Reader::Begin(long line, const std::string& name) {
     return;
   }
   if (name == "SECTION" || name == "ENDSEC") {
-    _section.clear();
+    _section = Section::Other;
     _sectionName = name == "SECTION";
     _block = nullptr;
     return;
   }
-  if (_section != "ENTITIES" && _section != "BLOCKS") return;
+  if (_section != Section::Entities && _section != Section::Blocks) return;
   if (name == "BLOCK" || name == "ENDBLK") {
     _block = nullptr; // addBlock names the block when its header is complete
     return;
@@ -301,7 +313,7 @@ void Reader::Begin(long line, const std::string& name) {
 
 void Reader::Take(long line, int code, std::string_view value) {
   if (_sectionName && code == 2) {
-    _section = value;
+    _section = SectionNamed(value);
     _sectionName = false;
     return;
   }
@@ -628,7 +640,9 @@ void Reader::addPolyline(const DL_PolylineData& d) {
   polyline.closed = (d.flags & 1) != 0;
   polyline.elevation = getExtrusion() ? getExtrusion()->getElevation() : 0;
   polyline.normal = Normal(getExtrusion());
-  if (r.entity.kind == "LWPOLYLINE") {
+  if (r.kind == RecordKind::LwPolyline) {
+    // Its vertices follow, as many as its groups 10 (at most its count, within the budget).
+    polyline.vertices.reserve(static_cast<std::size_t>(r.vertexGroups));
     r.entity.shape = std::move(polyline);
     return;
   }
@@ -651,13 +665,13 @@ void Reader::addVertex(const DL_VertexData& d) {
     return;
   }
   // A spline frame control vertex (16) is not on the curve.
-  if (_finishing->entity.kind != "VERTEX" || !_polyline || (_finishing->vertexFlags & 16)) return;
+  if (_finishing->kind != RecordKind::Vertex || !_polyline || (_finishing->vertexFlags & 16)) return;
   if (auto* polyline = std::get_if<DxfPolyline>(&_polyline->entity.shape))
     polyline->vertices.push_back(vertex);
 }
 
 void Reader::addBlock(const DL_BlockData& d) {
-  if (_section != "BLOCKS") return;
+  if (_section != Section::Blocks) return;
   auto [found, added] = _drawing.blocks.try_emplace(Upper(d.name));
   if (!added) {
     _drawing.notes.push_back("block \"" + d.name + "\" is defined again; its first definition is used");
@@ -674,11 +688,11 @@ void Reader::Emit(EntityRecord& record) {
     face->corners[3] = face->corners[2];
   if (auto* spline = std::get_if<DxfSpline>(&shape)) spline->items = record.items;
   if (auto* hatch = std::get_if<DxfHatch>(&shape)) hatch->items = record.items;
-  if (_section == "BLOCKS") {
+  if (_section == Section::Blocks) {
     if (_block) _block->entities.push_back(std::move(record.entity));
     return;
   }
-  if (_section == "ENTITIES" && !record.paperSpace) _sink.Entity(record.entity);
+  if (_section == Section::Entities && !record.paperSpace) _sink.Entity(record.entity);
 }
 
 } // namespace
