@@ -191,10 +191,13 @@ public:
   bool Next(DxfPair& pair) {
     if (_at == _end && !More()) return false;
     bool nul = false;
-    const std::size_t codeEnd = LineEnd(0, nul);
-    const std::string_view code = Line(0, codeEnd, nul);
+    std::size_t codeEnd = 0;
+    if (!PlainCode(pair.code, codeEnd)) {
+      codeEnd = LineEnd(0, nul);
+      const std::string_view code = Line(0, codeEnd, nul);
+      pair.code = GroupCode(code, _number);
+    }
     const long codeAt = _number;
-    pair.code = GroupCode(code, codeAt);
     // The value's line must begin after the code's line end.
     const bool value =
         codeEnd + 1 < _end - _at || (codeEnd < _end - _at && More() && codeEnd + 1 < _end - _at);
@@ -212,6 +215,32 @@ public:
   long Number() const { return _number; }
 
 private:
+  // A group code line as nearly every file writes it, read in one pass: a
+  // few digits with blanks around them, then its line end, all in the buffer.
+  // Sets code and the offset of the line end, and counts the line; false,
+  // with nothing read, for any other line, which the checks of LineEnd, Line
+  // and GroupCode then take whole.
+  bool PlainCode(int& code, std::size_t& lineEnd) {
+    constexpr std::size_t kPlainLine = 32;
+    const char* const start = _buffer.data() + _at;
+    const char* const end = start + std::min(_end - _at, kPlainLine);
+    const char* p = start;
+    while (p < end && (*p == ' ' || *p == '\t'))
+      ++p;
+    const char* const digits = p;
+    int number = 0;
+    while (p < end && *p >= '0' && *p <= '9' && p - digits < 4)
+      number = 10 * number + (*p++ - '0');
+    if (p == digits || number > kMaxGroupCode) return false;
+    while (p < end && (*p == ' ' || *p == '\t' || *p == '\r'))
+      ++p;
+    if (p == end || *p != '\n') return false;
+    code = number;
+    lineEnd = static_cast<std::size_t>(p - start);
+    ++_number;
+    return true;
+  }
+
   // The offset (from _at) of the line end of the line starting at offset
   // from, reading more as needed; the offset of the file's end when it comes
   // first. nul tells whether the line holds a NUL byte.
