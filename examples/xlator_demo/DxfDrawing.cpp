@@ -141,8 +141,7 @@ public:
   void Pair(const DxfPair& pair) {
     const int code = pair.code;
     const long line = pair.line;
-    const std::string_view value = pair.value;
-    CheckValue(code, value, line);
+    const std::string_view value = pair.value; // checked by DxfPairs
     _pairText = pair.text;
     if (!_started) {
       if (code == 999) return;

@@ -414,7 +414,9 @@ long DxfPairs::Line() const {
 }
 
 bool DxfPairs::Next(DxfPair& pair) {
-  return _lines->reader.Next(pair);
+  if (!_lines->reader.Next(pair)) return false;
+  CheckValue(pair.code, pair.value, pair.line);
+  return true;
 }
 
 } // namespace xlator_demo

@@ -30,7 +30,7 @@ public:
   DxfPairs(const DxfPairs&) = delete;
   DxfPairs& operator=(const DxfPairs&) = delete;
 
-  // The next pair; false at the end of the file, after a whole pair.
+  // The next pair, its value checked (CheckValue); false at the end of the file, after a whole pair.
   bool Next(DxfPair& pair);
   // The number of the last line read.
   long Line() const;
