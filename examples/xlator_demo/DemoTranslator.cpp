@@ -28,7 +28,7 @@ const char* const kCatalog = "XlatorDemoMessages";
   error->Throw(__FILE__, __LINE__);
 }
 
-// Hands each model-space entity, as the reader completes it, to the placement.
+// Hands each model-space entity, as the reader hands it on, to the placement.
 class PlaceAsRead : public DxfEntitySink {
 public:
   explicit PlaceAsRead(DxfPlacement& placement) : _placement(placement) {}

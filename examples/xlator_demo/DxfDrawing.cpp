@@ -164,6 +164,10 @@ public:
 
   bool Done() const { return _done; }
 
+  // Hands the model-space entities read and not yet handed on to the sink, in
+  // file order; the batch is empty afterwards, also when the sink raises.
+  void HandOn();
+
   [[noreturn]] void Ended(long line) const {
     std::string where;
     if (_pending)
@@ -238,6 +242,7 @@ private:
   struct EdgeFields;
   void TakeFace(int code, std::string_view value);
   void Emit(EntityRecord& record);
+  void Batch(DxfEntity&& entity);
 
   const DemoBudgets& _budgets;
   DxfDrawing& _drawing;
@@ -254,7 +259,44 @@ private:
   std::optional<EntityRecord> _pending, _finishing;
   std::optional<EntityRecord> _polyline; // an old-style POLYLINE until its SEQEND
   long _polylineVertices = 0;
+  // The model-space entities read and not yet handed on. They are handed on a
+  // batch at a time, so that reading and translating each run long enough for
+  // their code to stay in the processor's caches; a batch is bounded in
+  // entities and in the items they hold, and handed on at the end of its
+  // section, before anything else of the drawing (a block) is read.
+  std::vector<DxfEntity> _batch;
+  long _batchItems = 0;
 };
+
+constexpr std::size_t kBatchEntities = 128;
+constexpr long kBatchItems = 4096;
+
+// What an entity holds, for the bound of a batch.
+long ItemsOf(const DxfEntity& entity) {
+  if (const auto* polyline = std::get_if<DxfPolyline>(&entity.shape))
+    return 1 + static_cast<long>(polyline->vertices.size());
+  if (const auto* spline = std::get_if<DxfSpline>(&entity.shape)) return 1 + spline->items;
+  if (const auto* hatch = std::get_if<DxfHatch>(&entity.shape)) return 1 + hatch->items;
+  return 1;
+}
+
+void Reader::Batch(DxfEntity&& entity) {
+  _batchItems += ItemsOf(entity);
+  _batch.push_back(std::move(entity));
+  if (_batch.size() >= kBatchEntities || _batchItems >= kBatchItems) HandOn();
+}
+
+void Reader::HandOn() {
+  struct Emptied {
+    Reader& reader;
+    ~Emptied() {
+      reader._batch.clear();
+      reader._batchItems = 0;
+    }
+  } emptied{*this};
+  for (const DxfEntity& entity : _batch)
+    _sink.Entity(entity);
+}
 
 // name lies in the reader's buffer: it is read before the next pair is.
 void Reader::Start(long line, std::string_view name) {
@@ -279,10 +321,12 @@ void Reader::Begin(long line, std::string_view name) {
     return;
   }
   if (name == "EOF") {
+    HandOn();
     _done = true;
     return;
   }
   if (name == "SECTION" || name == "ENDSEC") {
+    HandOn();
     _section = Section::Other;
     _sectionName = name == "SECTION";
     _block = nullptr;
@@ -691,7 +735,7 @@ void Reader::Emit(EntityRecord& record) {
     if (_block) _block->entities.push_back(std::move(record.entity));
     return;
   }
-  if (_section == Section::Entities && !record.paperSpace) _sink.Entity(record.entity);
+  if (_section == Section::Entities && !record.paperSpace) Batch(std::move(record.entity));
 }
 
 } // namespace
@@ -706,10 +750,18 @@ void ReadDxfDrawing(const std::string& path, const DemoBudgets& budgets, DxfDraw
   DxfPairs pairs(path);
   Reader reader(budgets, drawing, sink);
   DxfPair pair;
-  while (!reader.Done()) {
-    if (!pairs.Next(pair)) reader.Ended(pairs.Line());
-    reader.Pair(pair);
+  try {
+    while (!reader.Done()) {
+      if (!pairs.Next(pair)) reader.Ended(pairs.Line());
+      reader.Pair(pair);
+    }
+  } catch (...) {
+    // What was read before the error is handed on first: an error the sink
+    // raises for it lies earlier in the file, and passes on instead.
+    reader.HandOn();
+    throw;
   }
+  reader.HandOn();
 }
 
 } // namespace xlator_demo

@@ -1,8 +1,10 @@
 // DxfDrawing.h - what xlator_demo reads from a DXF file: typed entities and blocks.
 //
 // ReadDxfDrawing reads a text DXF file with dxflib. The blocks are kept in the
-// drawing (looked up by name, case-insensitively); every model-space entity is
-// handed to a sink as soon as it is complete, so that a drawing of any size is
+// drawing (looked up by name, case-insensitively); the model-space entities
+// are handed to a sink in file order as they are read, a small batch at a time
+// (at most 128 entities or about 4,096 of the items they hold, handed on at the
+// end of their section at the latest), so that a drawing of any size is
 // translated without being held whole. Each entity carries its DXF kind, handle
 // and layer, and one struct per kind that the demo translates, with the units
 // in its names; every other kind arrives as DxfUnsupported, so that nothing is
@@ -196,7 +198,7 @@ struct DxfDrawing {
   const DxfBlock* FindBlock(const std::string& name) const;
 };
 
-// Receives each model-space entity as soon as it is complete.
+// Receives the model-space entities in file order, a batch at a time as they are read.
 class DxfEntitySink {
 public:
   virtual void Entity(const DxfEntity& entity) = 0;
@@ -207,8 +209,9 @@ protected:
 
 // Reads path into drawing, handing the model space to sink. Raises
 // DxfInputError for a file that cannot be opened, is not a regular file, or is
-// not a text DXF drawing within the budgets; the entities handed on before
-// stay handed on. Errors of the sink pass through.
+// not a text DXF drawing within the budgets; the entities read before it are
+// handed on first. Errors of the sink pass through: one raised for an entity
+// read before the input's error is the one that reaches the caller.
 void ReadDxfDrawing(const std::string& path, const DemoBudgets& budgets, DxfDrawing& drawing,
                     DxfEntitySink& sink);
 
