@@ -14,10 +14,11 @@
 
 namespace {
 
+// The value as "%d" writes it, made on the stack.
 void AppendDecimal(GYRUnicodeString& target, int value) {
-  GYRUnicodeString number;
-  number.BuildFromNum(value, "%d");
-  target.Append(number);
+  char digits[16]; // room for "-2147483648"
+  const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
+  target.Append(digits, static_cast<std::size_t>(end.ptr - digits));
 }
 
 const char* SideName(short side) {
