@@ -102,16 +102,6 @@ DxfTransform DxfTransform::FromExtrusion(Vec3 normal) {
   return t;
 }
 
-// An INSERT being expanded: its block, the cell of its array, the next entity.
-struct DxfPlacement::Frame {
-  const DxfInsert* insert;
-  const DxfBlock* block;
-  DxfTransform parent;  // what places the INSERT itself
-  DxfTransform current; // what places the block's entities in this cell
-  long cell = 0, cells = 1;
-  std::size_t next = 0;
-};
-
 void DxfPlacement::Place(const DxfEntity& entity) {
   const auto* insert = std::get_if<DxfInsert>(&entity.shape);
   if (!insert) {
@@ -119,9 +109,11 @@ void DxfPlacement::Place(const DxfEntity& entity) {
     _sink.Placed(entity, DxfTransform());
     return;
   }
-  std::vector<Frame> open;
-  const auto enter = [&](const DxfEntity& e, const DxfInsert& in, const DxfTransform& parent) {
-    const DxfBlock* block = Resolve(e, open);
+  std::vector<Frame>& open = _open;
+  open.clear();
+  const auto enter = [&](const DxfEntity& e, const DxfInsert& in, const DxfBlock* found,
+                         const DxfTransform& parent) {
+    const DxfBlock* block = Resolve(e, found, open);
     if (!block) return;
     if (static_cast<long>(open.size()) >= _budgets.maxDepth)
       throw DxfInputError(Named(e) + ": blocks nested deeper than " + std::to_string(_budgets.maxDepth) +
@@ -130,13 +122,14 @@ void DxfPlacement::Place(const DxfEntity& entity) {
   };
   // The whole expansion is weighed first, so that a drawing far over the
   // budget is refused before anything is made.
-  if (const DxfBlock* block = _drawing.FindBlock(insert->block)) {
+  const DxfBlock* block = _drawing.FindBlock(insert->block);
+  if (block) {
     const long weight = SatMul(Cells(*insert), Weight(*block));
     if (SatAdd(_placed, weight) > _budgets.maxPlaced)
       throw DxfInputError(Named(entity) + " places more than " + std::to_string(_budgets.maxPlaced) +
                           " entities (XLATOR_DEMO_MAX_PLACED)");
   }
-  enter(entity, *insert, DxfTransform());
+  enter(entity, *insert, block, DxfTransform());
   while (!open.empty()) {
     Frame& f = open.back();
     if (f.next == f.block->entities.size()) {
@@ -152,7 +145,7 @@ void DxfPlacement::Place(const DxfEntity& entity) {
     const DxfEntity& e = f.block->entities[f.next++];
     if (const auto* inner = std::get_if<DxfInsert>(&e.shape)) {
       const DxfTransform parent = f.current; // f does not outlive the push
-      enter(e, *inner, parent);
+      enter(e, *inner, _drawing.FindBlock(inner->block), parent);
       continue;
     }
     Count(e, EntityWeight(e));
@@ -160,9 +153,9 @@ void DxfPlacement::Place(const DxfEntity& entity) {
   }
 }
 
-const DxfBlock* DxfPlacement::Resolve(const DxfEntity& insert, const std::vector<Frame>& open) {
+const DxfBlock* DxfPlacement::Resolve(const DxfEntity& insert, const DxfBlock* block,
+                                      const std::vector<Frame>& open) {
   const std::string& name = std::get<DxfInsert>(insert.shape).block;
-  const DxfBlock* block = _drawing.FindBlock(name);
   std::string reason;
   if (!block)
     reason = "block \"" + name + "\" is not defined";

@@ -55,8 +55,18 @@ public:
   void Place(const DxfEntity& entity);
 
 private:
-  struct Frame;
-  const DxfBlock* Resolve(const DxfEntity& insert, const std::vector<Frame>& open);
+  // An INSERT being expanded: its block, the cell of its array, the next entity.
+  struct Frame {
+    const DxfInsert* insert;
+    const DxfBlock* block;
+    DxfTransform parent;  // what places the INSERT itself
+    DxfTransform current; // what places the block's entities in this cell
+    long cell = 0, cells = 1;
+    std::size_t next = 0;
+  };
+  // The block the INSERT enters (block, found by its name, or null), or null
+  // when it places nothing: then it is counted and refused.
+  const DxfBlock* Resolve(const DxfEntity& insert, const DxfBlock* block, const std::vector<Frame>& open);
   void Count(const DxfEntity& entity, long weight);
   long Weight(const DxfBlock& block);
 
@@ -65,6 +75,7 @@ private:
   DxfPlacementSink& _sink;
   long _placed = 0;
   std::unordered_map<const DxfBlock*, long> _weights; // placements one insertion of a block makes
+  std::vector<Frame> _open;                           // the INSERTs being expanded, kept from one to the next
 };
 
 } // namespace xlator_demo
