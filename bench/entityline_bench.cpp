@@ -7,9 +7,9 @@
 // beside the same bytes written by hand: std::to_chars, the closed-form length
 // and the points computed from the line's origin and direction. Then the same
 // line printed on a file channel, one print per line, beside hand formatting
-// and one write(2). Both sides write into a buffer kept from line to line (the
-// demo makes a string per entity: one allocation on either side) and check at
-// set-up that they give the same bytes.
+// and one write(2). Both sides write into a buffer kept from line to line (as
+// the demo keeps its line from entity to entity) and check at set-up that they
+// give the same bytes.
 #include <benchmark/benchmark.h>
 
 #include <charconv>

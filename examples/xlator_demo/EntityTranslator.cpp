@@ -32,9 +32,12 @@ GYRMathPoint PointAt(const GYRCurve& curve, const GYRCrvParam& param) {
   return point;
 }
 
-// " L : " and the length as "%f" writes it.
+// " L : " and the length as "%f" writes it: six decimals, correctly rounded
+// (std::to_chars rounds as printf does, without its format parsing).
 void AppendLength(double length, GYRUnicodeString& line) {
-  AddStr(line, " L : %f", length);
+  char text[400] = " L : ";
+  const auto written = std::to_chars(text + 5, text + sizeof text, length, std::chars_format::fixed, 6);
+  line.Append(text, static_cast<std::size_t>(written.ptr - text));
 }
 
 // The curve's identity, its length and its start, middle and end points, as
