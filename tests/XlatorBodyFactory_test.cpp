@@ -535,6 +535,41 @@ TEST_F(XlatorBodyFactoryTest, WireOrientationsAreNarrowedTo16Bits) {
   EXPECT_EQ(factory.LiveObjectCount(), 2);
 }
 
+// However many curves a wire has, each becomes its edge in order, within its
+// own limits, with its orientation: every other line of the chain is made from
+// its end and reversed.
+TEST_F(XlatorBodyFactoryTest, LongWireKeepsEveryCurveInOrder) {
+  for (const int n : {16, 17, 40}) {
+    SCOPED_TRACE(n);
+    GYRGeoFactory factory;
+    GYRListPtrGYRCurve curves;
+    GYRRawCollint orientations;
+    for (int i = 0; i < n; ++i) {
+      const GYRMathPoint from(i, 0.5 * (i % 3), 0), to(i + 1, 0.5 * ((i + 1) % 3), 0);
+      const bool reversed = i % 2 == 1;
+      curves.Append(reversed ? factory.CreateLine(to, from) : factory.CreateLine(from, to));
+      orientations.Append(reversed ? -1 : 1);
+    }
+    GYRBody* body = kUntouched;
+    XlatorCreateBody(&factory, nullptr, curves, orientations, body, Trace(), "W");
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(NewLines(), HookLine("W", body));
+    ASSERT_EQ(body->GetDomain(1)->GetCellCount(), n);
+    for (int i = 1; i <= n; ++i) {
+      SCOPED_TRACE(i);
+      GYREdge* edge = EdgeOf(body, i);
+      EXPECT_EQ(edge->GetCurve(), curves[i]);
+      EXPECT_EQ(edge->GetOrientation(), orientations[i]);
+      GYRCrvLimits own;
+      curves[i]->GetLimits(own);
+      EXPECT_EQ(edge->GetCurveLimits().GetLow().GetParam(), own.GetLow().GetParam());
+      EXPECT_EQ(edge->GetCurveLimits().GetHigh().GetParam(), own.GetHigh().GetParam());
+    }
+    Discard(body);
+    EXPECT_EQ(factory.LiveObjectCount(), n);
+  }
+}
+
 // A null curve goes to the modeler as a null entry (its orientation unread),
 // which refuses it; the error is absorbed like any other.
 TEST_F(XlatorBodyFactoryTest, WireNullCurveIsRefusedByTheModeler) {
