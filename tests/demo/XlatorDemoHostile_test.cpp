@@ -258,6 +258,34 @@ TEST(XlatorDemoHostile, EachBrokenInputIsItsOwnErrorAndTheNextIsTranslated) {
   }
 }
 
+// An input error ends an input only after everything read before it is
+// translated: the lines before a broken value are counted; and an error that
+// translating one of them raises lies earlier in the file, so it is the one
+// reported, whatever the reader met after it.
+TEST(XlatorDemoHostile, WhatComesBeforeAnErrorIsTranslatedAndTheFirstErrorIsReported) {
+  std::string lines;
+  for (int i = 0; i < 300; ++i)
+    lines += kLine;
+  const std::string broken = Dxf(lines + "0\nLINE\n8\n0\n10\nabc\n");
+  struct Expected {
+    const char* options;
+    int translated;
+    const char* message;
+  } cases[] = {{"", 300, "\"abc\" is not a number (group code 10)"},
+               {"--max-placed 280", 280, "more than 280 entities placed (XLATOR_DEMO_MAX_PLACED)"}};
+  for (const Expected& c : cases) {
+    SCOPED_TRACE(c.options);
+    gyrtest::TempDir dir;
+    std::ofstream(dir.file("broken.dxf")) << broken;
+    const DemoRun run = RunDemo(std::string(c.options) + " " + Quoted(dir.file("broken.dxf")), dir.str());
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    ASSERT_EQ(run.lines.size(), 1u) << run.out << run.err;
+    EXPECT_EQ(Count(run.lines[0], "translated", "LINE"), c.translated) << run.out;
+    ASSERT_EQ(run.lines[0].strings.count("error"), 1u) << run.out;
+    EXPECT_NE(run.lines[0].strings.at("error").find(c.message), std::string::npos) << run.out;
+  }
+}
+
 // Memory running out inside one input (dxflib's allocation for a count the
 // budget was raised to allow) is that input's error; the next is translated.
 TEST(XlatorDemoHostile, RunningOutOfMemoryIsTheInputsError) {
