@@ -71,13 +71,13 @@ GYRFace* GYRModelerBuilder::NewFaceLike(const char* operation, GYRBody* body, co
 }
 
 void GYRModelerBuilder::AddCell(GYRDomain* domain, GYRCell* cell) {
-  domain->_cells.emplace_back(cell);
+  domain->_cells.push_back(cell);
   cell->_domain = domain;
   if (domain->_dimension < 0) domain->_dimension = cell->GetDimension();
 }
 
 void GYRModelerBuilder::AddDomain(GYRBody* body, GYRDomain* domain) {
-  body->_domains.emplace_back(domain);
+  body->_domains.push_back(domain);
 }
 
 void GYRModelerBuilder::SetVertexGeometry(GYRVertex* vertex, GYRGeometry* geometry, bool) {
