@@ -204,9 +204,9 @@ struct Scene {
   // What an operation may change, in one text.
   std::string State() const {
     return std::to_string(factory.LiveObjectCount()) + " objects, " + std::to_string(body->GetDomainCount()) +
-           "+" + std::to_string(other->GetDomainCount()) + " domains, " + std::to_string(domain->GetCellCount()) +
-           "+" + std::to_string(held->GetCellCount()) + " cells, " + std::to_string(group->GetPointCount()) +
-           " points";
+           "+" + std::to_string(other->GetDomainCount()) + " domains, " +
+           std::to_string(domain->GetCellCount()) + "+" + std::to_string(held->GetCellCount()) + " cells, " +
+           std::to_string(group->GetPointCount()) + " points";
   }
 
   GYRGeoFactory factory;

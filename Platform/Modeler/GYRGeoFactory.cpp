@@ -179,9 +179,9 @@ GYRCircle* GYRGeoFactory::CreateCircle(const GYRMathPoint& center, const GYRMath
   V3 x = AcrossOrRaise(op, n, xAxis);
   PositiveOrRaise(op, "radius", radius);
   AnglesOrRaise(op, startAngle, endAngle);
-  return Adopt(new GYRCircle(center, gyrmodeler::ToVector(n), gyrmodeler::ToVector(x), radius, startAngle,
-                             endAngle),
-               nullptr);
+  return Adopt(
+      new GYRCircle(center, gyrmodeler::ToVector(n), gyrmodeler::ToVector(x), radius, startAngle, endAngle),
+      nullptr);
 }
 
 GYREllipse* GYRGeoFactory::CreateEllipse(const GYRMathPoint& center, const GYRMathVector& normal,

@@ -1,4 +1,4 @@
-// GYRRefList.h - the counted references a topological object holds in order (a body's domains, a domain's cells).
+// GYRRefList.h - the counted references a body holds to its domains, a domain to its cells, in order.
 //
 // Most bodies have one domain and most wire domains one cell, so the first
 // reference is kept in the list itself; more go to an array from the

@@ -123,8 +123,7 @@ int GYREdge::IsATypeOf(unsigned int typeId) const noexcept {
 
 void GYREdge::GetRecordData(std::string& kind, std::vector<double>& values) const {
   kind = "edge";
-  values = {static_cast<double>(_curve->GetTag()), _low, _high,
-            static_cast<double>(_orientation)};
+  values = {static_cast<double>(_curve->GetTag()), _low, _high, static_cast<double>(_orientation)};
 }
 
 GYRFace::GYRFace(GYRSurface* surface, const GYRSurLimits& limits) : _surface(surface), _limits(limits) {}
