@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <mutex>
 
+#if !defined(_WIN32)
+#include <pthread.h>
+#endif
+
 #if defined(__has_include)
 #if __has_include(<valgrind/valgrind.h>)
 #include <valgrind/valgrind.h>
@@ -51,8 +55,20 @@ struct SharedPool {
   void* lastSlab = nullptr;
 };
 
+SharedPool& Shared() noexcept;
+
+SharedPool* MakeShared() noexcept {
+  auto* pool = new SharedPool;
+#if !defined(_WIN32)
+  // A process forked while another thread holds the lock would find it held forever.
+  ::pthread_atfork([] { Shared().lock.lock(); }, [] { Shared().lock.unlock(); },
+                   [] { Shared().lock.unlock(); });
+#endif
+  return pool;
+}
+
 SharedPool& Shared() noexcept {
-  static SharedPool* const pool = new SharedPool; // never destroyed: objects may go after static objects
+  static SharedPool* const pool = MakeShared(); // never destroyed: objects may go after static objects
   return *pool;
 }
 
