@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
+#include <new>
 
 #if !defined(_WIN32)
 #include <pthread.h>
@@ -58,7 +59,9 @@ struct SharedPool {
 SharedPool& Shared() noexcept;
 
 SharedPool* MakeShared() noexcept {
-  auto* pool = new SharedPool;
+  // In static storage, never destroyed: objects may go after the process's static objects.
+  alignas(SharedPool) static unsigned char storage[sizeof(SharedPool)];
+  auto* pool = new (storage) SharedPool;
 #if !defined(_WIN32)
   // A process forked while another thread holds the lock would find it held forever.
   ::pthread_atfork([] { Shared().lock.lock(); }, [] { Shared().lock.unlock(); },
@@ -68,7 +71,7 @@ SharedPool* MakeShared() noexcept {
 }
 
 SharedPool& Shared() noexcept {
-  static SharedPool* const pool = MakeShared(); // never destroyed: objects may go after static objects
+  static SharedPool* const pool = MakeShared();
   return *pool;
 }
 
