@@ -1,7 +1,7 @@
 // xlator_demo beside its floors. Generated drawings of 10^5 and 10^6 entities
 // (lines, arcs, circles, bulged polylines, a block inserted many times) are
 // translated by the demo's own binary with every trace line written and
-// nothing saved (10^5 also with the default saving, for its peak memory), each
+// nothing saved (and again with the default saving, for its peak memory), each
 // run a child process measured from start to exit (its factory's teardown
 // included) with its peak memory; beside it, dxflib's bare parse of the same
 // file in a child process of its own, and ezdxf reading the file and measuring
@@ -229,7 +229,8 @@ BENCHMARK(BM_DemoGenerated)->Apply(Sizes);
 
 // The demo with its default debug saving: every body lives until the native
 // file of the input is written. Its peak above dxflib's, in bytes, beside
-// 1 KB per entity (the ratio of the two is the KB per entity).
+// 1 KB per entity (the ratio of the two is the KB per entity), at both sizes
+// so that a per-entity figure that grows shows.
 void BM_DemoGeneratedSaved(benchmark::State& state) {
   const long entities = state.range(0);
   const std::string file = Generated(entities);
@@ -244,7 +245,7 @@ void BM_DemoGeneratedSaved(benchmark::State& state) {
     state.counters["one_KB_per_entity_bytes"] = static_cast<double>(entities) * 1024;
   }
 }
-BENCHMARK(BM_DemoGeneratedSaved)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_DemoGeneratedSaved)->Apply(Sizes);
 
 void BM_EzdxfGenerated(benchmark::State& state) {
   if (EzdxfPython().empty()) {

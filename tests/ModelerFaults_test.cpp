@@ -192,13 +192,20 @@ struct Scene {
     body = factory.CreateBody(1, "Unknown", nullptr, 0);
     domain = body->CreateDomain();
     vertex = body->CreateVertex();
+    other = factory.CreateBody(1, "Other", nullptr, 0);
+    held = other->CreateDomain();
+    held->AddCell(other->CreateVertex(), 1);
+    other->AddDomain(held, 3);
+    more = other->CreateDomain();
+    free = other->CreateVertex();
     group = factory.CreatePointGroup();
     point = factory.CreatePoint(GYRMathPoint(1, 2, 3));
   }
   // What an operation may change, in one text.
   std::string State() const {
     return std::to_string(factory.LiveObjectCount()) + " objects, " + std::to_string(body->GetDomainCount()) +
-           " domains, " + std::to_string(domain->GetCellCount()) + " cells, " +
+           "+" + std::to_string(other->GetDomainCount()) + " domains, " +
+           std::to_string(domain->GetCellCount()) + "+" + std::to_string(held->GetCellCount()) + " cells, " +
            std::to_string(group->GetPointCount()) + " points";
   }
 
@@ -207,6 +214,12 @@ struct Scene {
   GYRBody* body = nullptr;
   GYRDomain* domain = nullptr;
   GYRVertex* vertex = nullptr;
+  // A body whose domain holds a cell already, a second domain and a vertex:
+  // a second cell or domain is where a body's lists first allocate.
+  GYRBody* other = nullptr;
+  GYRDomain* held = nullptr;
+  GYRDomain* more = nullptr;
+  GYRVertex* free = nullptr;
   GYRPointGroup* group = nullptr;
   GYRPoint* point = nullptr;
 };
@@ -216,7 +229,8 @@ struct Scene {
 // body, the domain and the group are as they were.
 TEST_F(ModelerFaults, EveryAllocationFailureOfAnOperationLeavesNothingBehind) {
   // A creation allocates only when the factory's tables of objects grow (see
-  // the test of their growth below), so its count may be 0.
+  // the test of their growth below), so its count may be 0; so does a body's
+  // first domain or a domain's first cell, which the lists keep in themselves.
   struct Case {
     const char* operation;
     std::function<void(Scene&)> call;
@@ -226,8 +240,10 @@ TEST_F(ModelerFaults, EveryAllocationFailureOfAnOperationLeavesNothingBehind) {
        false},
       {"CreateBody", [](Scene& s) { s.factory.CreateBody(1, "Unknown", nullptr, 0); }, false},
       {"CreateDomain", [](Scene& s) { s.body->CreateDomain(); }, false},
-      {"AddCell", [](Scene& s) { s.domain->AddCell(s.vertex, 1); }},
-      {"AddDomain", [](Scene& s) { s.body->AddDomain(s.domain, 3); }},
+      {"AddCell, the first", [](Scene& s) { s.domain->AddCell(s.vertex, 1); }, false},
+      {"AddDomain, the first", [](Scene& s) { s.body->AddDomain(s.domain, 3); }, false},
+      {"AddCell, a second", [](Scene& s) { s.held->AddCell(s.free, 1); }},
+      {"AddDomain, a second", [](Scene& s) { s.other->AddDomain(s.more, 3); }},
       {"AddPoint", [](Scene& s) { s.group->AddPoint(s.point); }},
       {"a wire, made and removed",
        [](Scene& s) {

@@ -944,7 +944,14 @@ TEST_F(XlatorBodyFactoryTest, EveryAllocationFailureLeavesNothingBehind) {
     HoldABody(first);
     const long points = PointsOf(Fault::kAllocation, [&] { c.call(first, Trace()); });
     const std::string clean = NewLines();
-    EXPECT_GT(points, 0);
+    // A body of one domain of one cell (a face's, a point's) keeps both in
+    // its own lists: no container allocation to fail. Every other one has some.
+    const std::string name = c.name;
+    if (name == "face" || name == "point") {
+      EXPECT_EQ(points, 0);
+    } else {
+      EXPECT_GT(points, 0);
+    }
     RecordProperty(std::string("AllocationPoints ") + c.name, static_cast<int>(points));
     SweepFaults(Fault::kAllocation, points,
                 {HoldABody, [&](SweepRun& r) { c.call(r, Trace()); },

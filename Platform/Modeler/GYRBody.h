@@ -14,6 +14,7 @@
 #include "GYRContainerAllocator.h"
 #include "GYRDomain.h"
 #include "GYRGeometry.h"
+#include "GYRRefList.h"
 #include "GYRVertex.h"
 
 class GYRBody : public GYRGeometry {
@@ -58,11 +59,13 @@ private:
   GYRBody(int kind, const char* name, int flags);
   ~GYRBody() override;
   const char* KindName() const noexcept override { return "GYRBody"; }
+  GYRGeometry** OwnedRing() noexcept override { return &_lastOwned; }
   void CheckOpen(const char* operation) const;
 
+  GYRGeometry* _lastOwned = nullptr;
   int _kind;
   int _flags;
   std::string _name;
+  GYRRefList<GYRDomain> _domains;
   bool _completed = false;
-  GYRVector<GYRGeometryRef<GYRDomain>> _domains;
 };

@@ -13,7 +13,7 @@ public:
 private:
   friend class GYRGeoFactory;
   GYRCircle(const GYRMathPoint& center, const GYRMathVector& normal, const GYRMathVector& xAxis,
-            const GYRMathVector& yAxis, double radius, double low, double high) noexcept;
+            double radius, double low, double high) noexcept;
   const char* KindName() const noexcept override { return "GYRCircle"; }
   void EvalAt(double t, GYRMathPoint* point, GYRMathVector* d1, GYRMathVector* d2,
               GYRMathVector* d3) const override;

@@ -12,13 +12,14 @@ public:
 
   const GYRMathPoint& GetCenter() const noexcept { return _center; }
   const GYRMathVector& GetXAxis() const noexcept { return _xAxis; }
-  const GYRMathVector& GetYAxis() const noexcept { return _yAxis; }
+  // normal x xAxis, worked out on each call (conics are many, their y axes seldom asked).
+  GYRMathVector GetYAxis() const noexcept;
   const GYRMathVector& GetNormal() const noexcept { return _normal; }
 
 protected:
   // Axes already unit and orthogonal.
-  GYRConic(const GYRMathPoint& center, const GYRMathVector& normal, const GYRMathVector& xAxis,
-           const GYRMathVector& yAxis, double low, double high) noexcept;
+  GYRConic(const GYRMathPoint& center, const GYRMathVector& normal, const GYRMathVector& xAxis, double low,
+           double high) noexcept;
   double MaxRange() const noexcept override;
   double PanelWidth() const noexcept override;
   // center + a cos t x + b sin t y, with its derivatives.
@@ -29,5 +30,4 @@ private:
   GYRMathPoint _center;
   GYRMathVector _normal;
   GYRMathVector _xAxis;
-  GYRMathVector _yAxis;
 };

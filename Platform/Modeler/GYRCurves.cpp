@@ -133,8 +133,21 @@ void GYRLine::GetRecordData(std::string& kind, std::vector<double>& values) cons
 // ------------------------------------------------------------------ GYRConic
 
 GYRConic::GYRConic(const GYRMathPoint& center, const GYRMathVector& normal, const GYRMathVector& xAxis,
-                   const GYRMathVector& yAxis, double low, double high) noexcept
-    : GYRCurve(low, high), _center(center), _normal(normal), _xAxis(xAxis), _yAxis(yAxis) {}
+                   double low, double high) noexcept
+    : GYRCurve(low, high), _center(center), _normal(normal), _xAxis(xAxis) {}
+
+namespace {
+
+// A conic's y axis, the same as the factory's creations would have computed.
+V3 YAxisOf(const GYRMathVector& normal, const GYRMathVector& xAxis) noexcept {
+  return gyrmodeler::Cross(gyrmodeler::ToV3(normal), gyrmodeler::ToV3(xAxis));
+}
+
+} // namespace
+
+GYRMathVector GYRConic::GetYAxis() const noexcept {
+  return gyrmodeler::ToVector(YAxisOf(_normal, _xAxis));
+}
 
 int GYRConic::IsATypeOf(unsigned int typeId) const noexcept {
   return typeId == GYRTypeIdConic || GYRCurve::IsATypeOf(typeId);
@@ -151,7 +164,7 @@ double GYRConic::PanelWidth() const noexcept {
 void GYRConic::EvalConic(double a, double b, double t, GYRMathPoint* point, GYRMathVector* d1,
                          GYRMathVector* d2, GYRMathVector* d3) const {
   V3 x = gyrmodeler::ToV3(_xAxis);
-  V3 y = gyrmodeler::ToV3(_yAxis);
+  V3 y = YAxisOf(_normal, _xAxis);
   double c = std::cos(t);
   double s = std::sin(t);
   if (point) *point = gyrmodeler::ToPoint(gyrmodeler::ToV3(_center) + (a * c) * x + (b * s) * y);
@@ -163,8 +176,8 @@ void GYRConic::EvalConic(double a, double b, double t, GYRMathPoint* point, GYRM
 // ------------------------------------------------------------------ GYRCircle
 
 GYRCircle::GYRCircle(const GYRMathPoint& center, const GYRMathVector& normal, const GYRMathVector& xAxis,
-                     const GYRMathVector& yAxis, double radius, double low, double high) noexcept
-    : GYRConic(center, normal, xAxis, yAxis, low, high), _radius(radius) {}
+                     double radius, double low, double high) noexcept
+    : GYRConic(center, normal, xAxis, low, high), _radius(radius) {}
 
 int GYRCircle::IsATypeOf(unsigned int typeId) const noexcept {
   return typeId == GYRTypeIdCircle || GYRConic::IsATypeOf(typeId);
@@ -192,8 +205,8 @@ void GYRCircle::GetRecordData(std::string& kind, std::vector<double>& values) co
 // ------------------------------------------------------------------ GYREllipse
 
 GYREllipse::GYREllipse(const GYRMathPoint& center, const GYRMathVector& normal, const GYRMathVector& xAxis,
-                       const GYRMathVector& yAxis, double a, double b, double low, double high) noexcept
-    : GYRConic(center, normal, xAxis, yAxis, low, high), _a(a), _b(b) {}
+                       double a, double b, double low, double high) noexcept
+    : GYRConic(center, normal, xAxis, low, high), _a(a), _b(b) {}
 
 int GYREllipse::IsATypeOf(unsigned int typeId) const noexcept {
   return typeId == GYRTypeIdEllipse || GYRConic::IsATypeOf(typeId);

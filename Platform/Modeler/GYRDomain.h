@@ -7,6 +7,7 @@
 #include "GYRCell.h"
 #include "GYRContainerAllocator.h"
 #include "GYRGeometry.h"
+#include "GYRRefList.h"
 
 class GYRBody;
 
@@ -38,8 +39,10 @@ private:
   GYRDomain(GYRBody* body, int dimension) noexcept : _body(body), _dimension(dimension) {}
   ~GYRDomain() override;
   const char* KindName() const noexcept override { return "GYRDomain"; }
+  GYRGeometry** OwnedRing() noexcept override { return &_lastOwned; }
 
+  GYRGeometry* _lastOwned = nullptr;
   GYRBody* _body; // not counted: the body owns the domain
+  GYRRefList<GYRCell> _cells;
   int _dimension;
-  GYRVector<GYRGeometryRef<GYRCell>> _cells;
 };

@@ -16,7 +16,7 @@ public:
   int GetDimension() const noexcept override { return 1; }
 
   GYRCurve* GetCurve() const noexcept { return _curve.Get(); }
-  const GYRCrvLimits& GetCurveLimits() const noexcept { return _limits; }
+  GYRCrvLimits GetCurveLimits() const noexcept { return GYRCrvLimits(_low, _high); }
   int GetOrientation() const noexcept { return _orientation; }
   // The vertices at the edge's start and end in its own direction (the same one for a closed edge).
   GYRVertex* GetStartVertex() const noexcept { return _start.Get(); }
@@ -30,8 +30,10 @@ private:
   const char* KindName() const noexcept override { return "GYREdge"; }
 
   GYRGeometryRef<GYRCurve> _curve;
-  GYRCrvLimits _limits;
-  int _orientation;
+  // The limits as parameters: the wire operator makes every edge's limits from two numbers.
+  double _low;
+  double _high;
   GYRGeometryRef<GYRVertex> _start;
   GYRGeometryRef<GYRVertex> _end;
+  int _orientation;
 };

@@ -16,8 +16,8 @@ public:
 
 private:
   friend class GYRGeoFactory;
-  GYREllipse(const GYRMathPoint& center, const GYRMathVector& normal, const GYRMathVector& xAxis,
-             const GYRMathVector& yAxis, double a, double b, double low, double high) noexcept;
+  GYREllipse(const GYRMathPoint& center, const GYRMathVector& normal, const GYRMathVector& xAxis, double a,
+             double b, double low, double high) noexcept;
   const char* KindName() const noexcept override { return "GYREllipse"; }
   void EvalAt(double t, GYRMathPoint* point, GYRMathVector* d1, GYRMathVector* d2,
               GYRMathVector* d3) const override;

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 
 #include "GYRModelerBuilder.h"
 
@@ -15,11 +18,46 @@ int GYRGeometry::GetReferenceValue(int what) const noexcept {
   return what == GYRReferenceValueUsers ? static_cast<int>(GetRefCount()) : 0;
 }
 
+namespace {
+
+// The type names given with SetTypeName, by object. Never destroyed: objects
+// may outlive the process's static objects.
+struct GivenTypeNames {
+  std::mutex lock;
+  std::unordered_map<const GYRGeometry*, std::string> names;
+};
+
+GivenTypeNames& TypeNames() {
+  static GivenTypeNames* const names = new GivenTypeNames;
+  return *names;
+}
+
+} // namespace
+
 void GYRGeometry::SetTypeName(const char* name) {
-  if (name && *name)
-    _typeName = std::make_unique<std::string>(name);
-  else
-    _typeName.reset();
+  GivenTypeNames& given = TypeNames();
+  const std::lock_guard<std::mutex> hold(given.lock);
+  if (name && *name) {
+    given.names[this] = name;
+    _up |= kUpNamed;
+  } else if (_up & kUpNamed) {
+    given.names.erase(this);
+    _up &= ~kUpNamed;
+  }
+}
+
+const char* GYRGeometry::GivenTypeName() const noexcept {
+  GivenTypeNames& given = TypeNames();
+  const std::lock_guard<std::mutex> hold(given.lock);
+  const auto found = given.names.find(this);
+  return found != given.names.end() ? found->second.c_str() : KindName();
+}
+
+GYRGeoFactory* GYRGeometry::GetFactory() const noexcept {
+  const GYRGeometry* object = this;
+  while (!(object->_up & kUpFactory))
+    object = reinterpret_cast<const GYRGeometry*>(object->_up & ~kUpFlags);
+  return reinterpret_cast<GYRGeoFactory*>(object->_up & ~kUpFlags);
 }
 
 void GYRGeometry::GetRecordData(std::string& kind, std::vector<double>& values) const {
@@ -27,7 +65,13 @@ void GYRGeometry::GetRecordData(std::string& kind, std::vector<double>& values) 
   values.clear();
 }
 
-GYRGeometry::~GYRGeometry() = default;
+GYRGeometry::~GYRGeometry() {
+  if (_up & kUpNamed) {
+    GivenTypeNames& given = TypeNames();
+    const std::lock_guard<std::mutex> hold(given.lock);
+    given.names.erase(this);
+  }
+}
 
 // ------------------------------------------------------------------ checks
 
@@ -135,9 +179,9 @@ GYRCircle* GYRGeoFactory::CreateCircle(const GYRMathPoint& center, const GYRMath
   V3 x = AcrossOrRaise(op, n, xAxis);
   PositiveOrRaise(op, "radius", radius);
   AnglesOrRaise(op, startAngle, endAngle);
-  return Adopt(new GYRCircle(center, gyrmodeler::ToVector(n), gyrmodeler::ToVector(x),
-                             gyrmodeler::ToVector(gyrmodeler::Cross(n, x)), radius, startAngle, endAngle),
-               nullptr);
+  return Adopt(
+      new GYRCircle(center, gyrmodeler::ToVector(n), gyrmodeler::ToVector(x), radius, startAngle, endAngle),
+      nullptr);
 }
 
 GYREllipse* GYRGeoFactory::CreateEllipse(const GYRMathPoint& center, const GYRMathVector& normal,
@@ -151,9 +195,8 @@ GYREllipse* GYRGeoFactory::CreateEllipse(const GYRMathPoint& center, const GYRMa
   PositiveOrRaise(op, "major radius", majorRadius);
   PositiveOrRaise(op, "minor radius", minorRadius);
   AnglesOrRaise(op, startAngle, endAngle);
-  return Adopt(new GYREllipse(center, gyrmodeler::ToVector(n), gyrmodeler::ToVector(x),
-                              gyrmodeler::ToVector(gyrmodeler::Cross(n, x)), majorRadius, minorRadius,
-                              startAngle, endAngle),
+  return Adopt(new GYREllipse(center, gyrmodeler::ToVector(n), gyrmodeler::ToVector(x), majorRadius,
+                              minorRadius, startAngle, endAngle),
                nullptr);
 }
 
@@ -262,9 +305,8 @@ GYRGeoFactory::~GYRGeoFactory() {
     for (TagPage& page : block.pages)
       for (GYRGeometry* object : page.slots)
         if (object) {
-          object->_factory = nullptr;
-          object->_owner = nullptr;
-          object->_lastOwned = nullptr;
+          object->SetFreeIn(nullptr);
+          if (GYRGeometry** ring = object->OwnedRing()) *ring = nullptr;
           object->_nextOwned = nullptr;
         }
   for (TagBlock& block : blocks)
@@ -383,7 +425,7 @@ void GYRGeoFactory::Register(GYRGeometry* object, GYRGeometry* owner) {
     if (page.live++ == 0) ++_byTag[tag >> (2 * kPageBits)].live;
     InsertAddress(_byAddress, object);
     ++_count;
-    object->_factory = this;
+    object->SetFreeIn(this);
     if (owner) Own(owner, object);
   } catch (...) {
     object->Release();
@@ -403,12 +445,12 @@ void GYRGeoFactory::TakeOver(const char* operation, GYRGeometry* object, GYRGeom
   if (!Holds(object))
     GYR_MODELER_RAISEF(GYRModelerErrBadInput, operation, "%s(T%u) is not an object of this factory",
                        object->GetTypeName(), object->GetTag());
-  if (object->_owner == newOwner) return;
-  if (object->_owner)
+  GYRGeometry* const owner = object->GetOwner();
+  if (owner == newOwner) return;
+  if (owner)
     GYR_MODELER_RAISEF(GYRModelerErrBadInput, operation, "%s(T%u) already belongs to %s(T%u)",
-                       object->GetTypeName(), object->GetTag(), object->_owner->GetTypeName(),
-                       object->_owner->GetTag());
-  for (GYRGeometry* above = newOwner; above; above = above->_owner)
+                       object->GetTypeName(), object->GetTag(), owner->GetTypeName(), owner->GetTag());
+  for (GYRGeometry* above = newOwner; above; above = above->GetOwner())
     if (above == object)
       GYR_MODELER_RAISEF(GYRModelerErrBadInput, operation, "%s(T%u) cannot hold itself",
                          object->GetTypeName(), object->GetTag());
@@ -416,49 +458,51 @@ void GYRGeoFactory::TakeOver(const char* operation, GYRGeometry* object, GYRGeom
 }
 
 void GYRGeoFactory::Own(GYRGeometry* owner, GYRGeometry* object) noexcept {
-  GYRGeometry* last = owner->_lastOwned;
+  GYRGeometry*& lastOwned = *owner->OwnedRing();
+  GYRGeometry* last = lastOwned;
   object->_nextOwned = last ? last->_nextOwned : object;
   if (last) last->_nextOwned = object;
-  owner->_lastOwned = object;
-  object->_owner = owner;
+  lastOwned = object;
+  object->SetOwnedBy(owner);
 }
 
 void GYRGeoFactory::Free(GYRGeometry* object, GYRGeometry* owner) noexcept {
-  if (!object || object->_owner != owner || !owner) return;
+  if (!object || !owner || object->GetOwner() != owner) return;
+  GYRGeometry*& lastOwned = *owner->OwnedRing();
   // The one before it in the ring: the last one's successor is the first.
-  GYRGeometry* before = owner->_lastOwned;
+  GYRGeometry* before = lastOwned;
   while (before->_nextOwned != object)
     before = before->_nextOwned;
   if (before == object)
-    owner->_lastOwned = nullptr;
+    lastOwned = nullptr;
   else {
     before->_nextOwned = object->_nextOwned;
-    if (owner->_lastOwned == object) owner->_lastOwned = before;
+    if (lastOwned == object) lastOwned = before;
   }
   object->_nextOwned = nullptr;
-  object->_owner = nullptr;
+  object->SetFreeIn(this);
 }
 
 void GYRGeoFactory::Remove(GYRGeometry* object, int) {
   if (!Holds(object)) return;
-  if (object->_owner) Free(object, object->_owner);
+  if (GYRGeometry* owner = object->GetOwner()) Free(object, owner);
   RemoveTree(object);
 }
 
 void GYRGeoFactory::RemoveTree(GYRGeometry* object) noexcept {
   // In the order they were taken; each child's successor is read before it may be destroyed.
-  GYRGeometry* const last = object->_lastOwned;
-  object->_lastOwned = nullptr;
+  GYRGeometry** const ring = object->OwnedRing();
+  GYRGeometry* const last = ring ? *ring : nullptr;
+  if (ring) *ring = nullptr;
   for (GYRGeometry* child = last ? last->_nextOwned : nullptr; child;) {
     GYRGeometry* const next = child == last ? nullptr : child->_nextOwned;
     child->_nextOwned = nullptr;
-    child->_owner = nullptr;
     RemoveTree(child);
     child = next;
   }
   EraseAddress(FindAddress(object));
   FreeTag(object->_tag);
   --_count;
-  object->_factory = nullptr;
+  object->SetFreeIn(nullptr);
   object->Release();
 }

@@ -15,7 +15,7 @@
 // surface, a vertex made by GYRCreateVertex its point) hold a reference to it
 // and never remove it.
 #pragma once
-#include <memory>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -58,7 +58,7 @@ constexpr int GYRReferenceValueUsers = 11;
 class GYRGeometry : public GYRIRVDObject {
 public:
   // The kind's name ("GYRLine", "GYRBody", ...) or the one given with SetTypeName.
-  const char* GetTypeName() const noexcept { return _typeName ? _typeName->c_str() : KindName(); }
+  const char* GetTypeName() const noexcept { return (_up & kUpNamed) ? GivenTypeName() : KindName(); }
   // Nonzero when the object is of the kind typeId names or of a kind derived from it.
   // Each kind answers its own identifier and asks its base for the others, down to this.
   virtual int IsATypeOf(unsigned int typeId) const noexcept { return typeId == GYRTypeIdGeometry ? 1 : 0; }
@@ -73,10 +73,13 @@ public:
   // Replaces the type name (tests name objects "TestCurve"); null or "" restores the kind's.
   void SetTypeName(const char* name);
 
-  // The factory that made the object (null once the factory is gone).
-  GYRGeoFactory* GetFactory() const noexcept { return _factory; }
+  // The factory that made the object (null once the factory is gone, or the
+  // object was removed from it): a free object's own, an owned one's owner's.
+  GYRGeoFactory* GetFactory() const noexcept;
   // The object that owns this one, null for a free object of the factory.
-  GYRGeometry* GetOwner() const noexcept { return _owner; }
+  GYRGeometry* GetOwner() const noexcept {
+    return (_up & kUpFactory) ? nullptr : reinterpret_cast<GYRGeometry*>(_up & ~kUpFlags);
+  }
 
   // What the native debug file records for the object: a kind word and numbers
   // (see GYRCX_NRVD.h for each kind's numbers).
@@ -87,19 +90,32 @@ protected:
   ~GYRGeometry() override;
   // The kind's own type name.
   virtual const char* KindName() const noexcept = 0;
+  // The kinds that own others (bodies, domains, vertices, point groups) keep
+  // the last of what they own here and answer its address; the others null.
+  // What Remove takes along (the factory holds their references), in the order
+  // they were taken, is a ring through their _nextOwned, held by the last one.
+  virtual GYRGeometry** OwnedRing() noexcept { return nullptr; }
 
 private:
   friend class GYRGeoFactory;
   friend class GYRModelerBuilder;
+  // _up holds the owner, or for a free object its factory (null once gone)
+  // marked with kUpFactory; kUpNamed marks a type name given with SetTypeName,
+  // kept aside (most objects never get one). Objects are at least 8-aligned.
+  static constexpr std::uintptr_t kUpFactory = 1;
+  static constexpr std::uintptr_t kUpNamed = 2;
+  static constexpr std::uintptr_t kUpFlags = kUpFactory | kUpNamed;
+  void SetFreeIn(GYRGeoFactory* factory) noexcept {
+    _up = reinterpret_cast<std::uintptr_t>(factory) | kUpFactory | (_up & kUpNamed);
+  }
+  void SetOwnedBy(GYRGeometry* owner) noexcept {
+    _up = reinterpret_cast<std::uintptr_t>(owner) | (_up & kUpNamed);
+  }
+  const char* GivenTypeName() const noexcept;
   // The tag first: it shares the reference count's 8 bytes.
   unsigned int _tag = 0;
-  GYRGeoFactory* _factory = nullptr;
-  GYRGeometry* _owner = nullptr;
-  // What Remove takes along (the factory holds their references), in the order
-  // they were taken: a ring through their _nextOwned, held by the last one.
-  GYRGeometry* _lastOwned = nullptr;
-  GYRGeometry* _nextOwned = nullptr;      // the next in the owner's ring
-  std::unique_ptr<std::string> _typeName; // only a name given with SetTypeName
+  std::uintptr_t _up = kUpFactory;
+  GYRGeometry* _nextOwned = nullptr; // the next in the owner's ring
 };
 
 // A counted reference from one modeler object to another: AddRef when set,

@@ -29,6 +29,8 @@ private:
   GYRPointGroup() = default;
   ~GYRPointGroup() override;
   const char* KindName() const noexcept override { return "GYRPointGroup"; }
+  GYRGeometry** OwnedRing() noexcept override { return &_lastOwned; }
 
+  GYRGeometry* _lastOwned = nullptr;
   GYRVector<GYRGeometryRef<GYRPoint>> _points;
 };

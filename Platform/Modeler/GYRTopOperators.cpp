@@ -71,13 +71,13 @@ GYRFace* GYRModelerBuilder::NewFaceLike(const char* operation, GYRBody* body, co
 }
 
 void GYRModelerBuilder::AddCell(GYRDomain* domain, GYRCell* cell) {
-  domain->_cells.emplace_back(cell);
+  domain->_cells.push_back(cell);
   cell->_domain = domain;
   if (domain->_dimension < 0) domain->_dimension = cell->GetDimension();
 }
 
 void GYRModelerBuilder::AddDomain(GYRBody* body, GYRDomain* domain) {
-  body->_domains.emplace_back(domain);
+  body->_domains.push_back(domain);
 }
 
 void GYRModelerBuilder::SetVertexGeometry(GYRVertex* vertex, GYRGeometry* geometry, bool) {
@@ -223,10 +223,37 @@ GYRTopWire* GYRCreateTopWire(GYRGeoFactory* factory, GYRTopData* topData, int co
   return new GYRTopWire(factory, topData, std::move(pieces));
 }
 
+namespace {
+
+// The start and end points of a wire's pieces: on the stack for the few pieces of most wires.
+class PieceEnds {
+public:
+  explicit PieceEnds(std::size_t n) {
+    if (n > kLocal) {
+      _heap.resize(2 * n);
+      _starts = _heap.data();
+    }
+    _ends = _starts + n;
+  }
+  GYRMathPoint* starts() noexcept { return _starts; }
+  GYRMathPoint* ends() noexcept { return _ends; }
+
+private:
+  static constexpr std::size_t kLocal = 8;
+  GYRMathPoint _local[2 * kLocal];
+  std::vector<GYRMathPoint> _heap;
+  GYRMathPoint* _starts = _local;
+  GYRMathPoint* _ends = nullptr;
+};
+
+} // namespace
+
 void GYRTopWire::Build() {
   static const char* const op = "GYRTopWire::Run";
   std::size_t n = _pieces.size();
-  std::vector<GYRMathPoint> starts(n), ends(n);
+  PieceEnds room(n);
+  GYRMathPoint* const starts = room.starts();
+  GYRMathPoint* const ends = room.ends();
   V3 lo{HUGE_VAL, HUGE_VAL, HUGE_VAL}, hi{-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
   for (std::size_t i = 0; i < n; ++i) {
     const Piece& piece = _pieces[i];
@@ -258,16 +285,16 @@ void GYRTopWire::Build() {
 
   _body = GYRModelerBuilder::NewBody(op, _factory, "Wire");
   GYRDomain* domain = GYRModelerBuilder::NewDomain(op, _body, 1);
-  std::vector<GYRVertex*> vertices;
-  vertices.push_back(GYRModelerBuilder::NewVertexAt(op, _body, starts[0]));
+  GYRVertex* const first = GYRModelerBuilder::NewVertexAt(op, _body, starts[0]);
+  GYRVertex* start = first;
   for (std::size_t i = 0; i < n; ++i) {
     bool last = i + 1 == n;
-    GYRVertex* end = last && closed ? vertices.front() : GYRModelerBuilder::NewVertexAt(op, _body, ends[i]);
-    vertices.push_back(end);
+    GYRVertex* end = last && closed ? first : GYRModelerBuilder::NewVertexAt(op, _body, ends[i]);
     const Piece& piece = _pieces[i];
-    GYREdge* edge = GYRModelerBuilder::NewEdge(op, _body, piece.curve.Get(), piece.limits, piece.orientation,
-                                               vertices[i], end);
+    GYREdge* edge =
+        GYRModelerBuilder::NewEdge(op, _body, piece.curve.Get(), piece.limits, piece.orientation, start, end);
     GYRModelerBuilder::AddCell(domain, edge);
+    start = end;
   }
   GYRModelerBuilder::AddDomain(_body, domain);
   GYRModelerBuilder::Complete(_body);

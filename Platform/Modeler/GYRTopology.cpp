@@ -112,7 +112,8 @@ void GYRVertex::GetRecordData(std::string& kind, std::vector<double>& values) co
 
 GYREdge::GYREdge(GYRCurve* curve, const GYRCrvLimits& limits, int orientation, GYRVertex* start,
                  GYRVertex* end)
-    : _curve(curve), _limits(limits), _orientation(orientation), _start(start), _end(end) {}
+    : _curve(curve), _low(limits.GetLow().GetParam()), _high(limits.GetHigh().GetParam()), _start(start),
+      _end(end), _orientation(orientation) {}
 
 GYREdge::~GYREdge() = default;
 
@@ -122,8 +123,7 @@ int GYREdge::IsATypeOf(unsigned int typeId) const noexcept {
 
 void GYREdge::GetRecordData(std::string& kind, std::vector<double>& values) const {
   kind = "edge";
-  values = {static_cast<double>(_curve->GetTag()), _limits.GetLow().GetParam(), _limits.GetHigh().GetParam(),
-            static_cast<double>(_orientation)};
+  values = {static_cast<double>(_curve->GetTag()), _low, _high, static_cast<double>(_orientation)};
 }
 
 GYRFace::GYRFace(GYRSurface* surface, const GYRSurLimits& limits) : _surface(surface), _limits(limits) {}
@@ -181,7 +181,7 @@ void GYRDomain::AddCell(GYRCell* cell, int) {
 
 GYRCell* GYRDomain::GetCell(int index) const noexcept {
   if (index < 1 || index > GetCellCount()) return nullptr;
-  return _cells[static_cast<std::size_t>(index - 1)].Get();
+  return _cells[static_cast<std::size_t>(index - 1)];
 }
 
 void GYRDomain::GetRecordData(std::string& kind, std::vector<double>& values) const {
@@ -229,7 +229,7 @@ void GYRBody::AddDomain(GYRDomain* domain, int) {
     GYR_MODELER_RAISEF(GYRModelerErrBadInput, op, "the domain (T%u) was made by another body",
                        domain->GetTag());
   for (const auto& held : _domains)
-    if (held.Get() == domain)
+    if (held == domain)
       GYR_MODELER_RAISEF(GYRModelerErrBadInput, op, "the domain (T%u) was added before", domain->GetTag());
   GYRModelerBuilder::AddDomain(this, domain);
 }
@@ -243,7 +243,7 @@ void GYRBody::Completed(bool check, const char*, void*) {
       if (domain->GetCellCount() == 0)
         GYR_MODELER_RAISEF(GYRModelerErrBadInput, op, "the domain (T%u) holds no cell", domain->GetTag());
       for (const auto& cell : domain->_cells) {
-        const auto* vertex = dynamic_cast<const GYRVertex*>(cell.Get());
+        const auto* vertex = dynamic_cast<const GYRVertex*>(cell);
         if (vertex && !vertex->GetGeometry())
           GYR_MODELER_RAISEF(GYRModelerErrBadInput, op, "the vertex (T%u) has no geometry", vertex->GetTag());
       }
@@ -258,7 +258,7 @@ GYRContainer* GYRBody::GetContainer(bool, int) const noexcept {
 
 GYRDomain* GYRBody::GetDomain(int index) const noexcept {
   if (index < 1 || index > GetDomainCount()) return nullptr;
-  return _domains[static_cast<std::size_t>(index - 1)].Get();
+  return _domains[static_cast<std::size_t>(index - 1)];
 }
 
 int GYRBody::GetCellCount(int dimension) const noexcept {

@@ -27,6 +27,8 @@ private:
   GYRVertex() = default;
   ~GYRVertex() override;
   const char* KindName() const noexcept override { return "GYRVertex"; }
+  GYRGeometry** OwnedRing() noexcept override { return &_lastOwned; }
 
+  GYRGeometry* _lastOwned = nullptr;
   GYRGeometryRef<GYRGeometry> _geometry;
 };

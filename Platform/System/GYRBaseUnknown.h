@@ -26,8 +26,9 @@ public:
   unsigned long Release() override;
   unsigned long GetRefCount() const noexcept;
 
+  // Instances live where GYRObjectMemory.h says; delete passes the most derived class's size.
   static void* operator new(std::size_t size) noexcept;
-  static void operator delete(void* p) noexcept;
+  static void operator delete(void* p, std::size_t size) noexcept;
 
   static GYRMetaClass* MetaObject();
   virtual GYRMetaClass* GetMetaObject() const { return MetaObject(); }

@@ -9,6 +9,7 @@
 
 #include "GYRBaseUnknown.h"
 #include "GYRMetaClass.h"
+#include "GYRObjectMemory.h"
 
 namespace {
 
@@ -120,16 +121,17 @@ unsigned long GYRBaseUnknown::GetRefCount() const noexcept {
 }
 
 void* GYRBaseUnknown::operator new(std::size_t size) noexcept {
-  if (failNext.exchange(false, std::memory_order_relaxed)) return nullptr;
-  void* p = std::malloc(size);
+  if (failNext.load(std::memory_order_relaxed) && failNext.exchange(false, std::memory_order_relaxed))
+    return nullptr;
+  void* p = gyrsystem::AllocateObject(size);
   if (p) allocationsMade.fetch_add(1, std::memory_order_relaxed);
   return p;
 }
 
-void GYRBaseUnknown::operator delete(void* p) noexcept {
+void GYRBaseUnknown::operator delete(void* p, std::size_t size) noexcept {
   if (!p) return;
   allocationsReleased.fetch_add(1, std::memory_order_relaxed);
-  std::free(p);
+  gyrsystem::ReleaseObject(p, size);
 }
 
 GYRMetaClass* GYRBaseUnknown::MetaObject() {
