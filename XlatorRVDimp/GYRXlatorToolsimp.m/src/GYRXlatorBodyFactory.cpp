@@ -1,8 +1,9 @@
 // GYRXlatorBodyFactory.cpp - the XlatorCreateBody overloads and their hook.
 #include "GYRXlatorBodyFactory.h"
 
-#include <algorithm>
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <vector>
 
 #include "GYRBody.h"
@@ -143,8 +144,11 @@ void AppendPCurveWire(GYRGeoFactory* factory, GYRTopData* topData, GYRPCurve* pc
 // a handful of curves costs no allocation of its own.
 constexpr std::size_t kWireOnStack = 16;
 
+// Only the entries in use are made: the room on the stack is raw until then.
 template <class T>
 class WireArray {
+  static_assert(std::is_trivially_destructible_v<T>, "the entries on the stack are never destroyed");
+
 public:
   WireArray(std::size_t n, const T& fill) {
     if (n > kWireOnStack) {
@@ -152,7 +156,8 @@ public:
       _data = _heap.data();
       return;
     }
-    std::fill_n(_stack, n, fill);
+    std::uninitialized_fill_n(reinterpret_cast<T*>(_stack), n, fill);
+    _data = std::launder(reinterpret_cast<T*>(_stack));
   }
   WireArray(const WireArray&) = delete;
   WireArray& operator=(const WireArray&) = delete;
@@ -161,9 +166,9 @@ public:
   T* Data() noexcept { return _data; }
 
 private:
-  T _stack[kWireOnStack];
+  alignas(T) unsigned char _stack[sizeof(T[kWireOnStack])];
   std::vector<T> _heap;
-  T* _data = _stack;
+  T* _data = nullptr;
 };
 
 // The wire body of n curves, curveAt(i) with orientationAt(i) for i = 1..n
