@@ -95,15 +95,6 @@ struct EntityRecord {
   bool fourthCorner = false; // SOLID, TRACE, 3DFACE: a group 13, 23 or 33 came
 };
 
-// The number a value CheckValue let pass for a real code holds.
-double RealOf(std::string_view value) {
-  char text[DL_DXF_MAXLINE + 1];
-  const std::size_t n = std::min(value.size(), sizeof text - 1);
-  std::memcpy(text, value.data(), n);
-  text[n] = '\0';
-  return std::strtod(text, nullptr);
-}
-
 void SetAxis(Vec3& point, int axis, double value) {
   (axis == 0 ? point.x : axis == 1 ? point.y : point.z) = value;
 }

@@ -353,22 +353,17 @@ long IntegerOf(std::string_view value) {
   return number;
 }
 
-// Half a unit of the last digit the text writes: how precisely the file gives
-// the value. A zero, and a value written as an integer, are taken as exact:
-// writers drop the fraction of a whole number (270.0 is written "270").
-namespace {
-
-// The double strtod reads from text, which is not terminated and at most a line long.
-double RealOfText(std::string_view text) {
+double RealOf(std::string_view value) {
   char copy[DL_DXF_MAXLINE + 1];
-  const std::size_t n = std::min(text.size(), sizeof copy - 1);
-  std::memcpy(copy, text.data(), n);
+  const std::size_t n = std::min(value.size(), sizeof copy - 1);
+  std::memcpy(copy, value.data(), n);
   copy[n] = '\0';
   return std::strtod(copy, nullptr);
 }
 
-} // namespace
-
+// Half a unit of the last digit the text writes: how precisely the file gives
+// the value. A zero, and a value written as an integer, are taken as exact:
+// writers drop the fraction of a whole number (270.0 is written "270").
 // text is a number CheckValue let pass: blanks, sign, digits, point, digits,
 // exponent, blanks.
 double HalfUnit(std::string_view text) {
@@ -386,7 +381,7 @@ double HalfUnit(std::string_view text) {
   // is read to tell whether it is too small for a double.
   if (std::none_of(mantissa.begin(), mantissa.end(), [](char c) { return c >= '1' && c <= '9'; })) return 0;
   const std::size_t exponentDigits = exponent.size() - (!exponent.empty() && exponent.front() == '-' ? 1 : 0);
-  if ((exponentDigits >= 3 || text.size() > 200) && RealOfText(text) == 0) return 0;
+  if ((exponentDigits >= 3 || text.size() > 200) && RealOf(text) == 0) return 0;
   long decimals = 0;
   if (point != std::string_view::npos)
     for (std::size_t i = point + 1; i < mantissa.size() && mantissa[i] >= '0' && mantissa[i] <= '9'; ++i)

@@ -47,6 +47,9 @@ std::string At(long line);
 void CheckValue(int code, std::string_view value, long line);
 // The integer a value CheckValue let pass for an integer code holds.
 long IntegerOf(std::string_view value);
+// The double strtod reads from value (not terminated, at most a line long),
+// for a value CheckValue let pass for a real code.
+double RealOf(std::string_view value);
 // Half a unit of the last digit text writes (0 for a zero or an integer).
 double HalfUnit(std::string_view text);
 
