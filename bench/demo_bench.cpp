@@ -314,17 +314,23 @@ void BM_FloorDxflibParse(benchmark::State& state) {
 }
 BENCHMARK(BM_FloorDxflibParse)->Unit(benchmark::kMillisecond)->MinTime(2);
 
+// Translating the library with every trace written: again into the folder of
+// the run before (fresh = 0: each trace file is emptied and written anew, as
+// when a developer translates the same drawings again), or into a new folder
+// each time (fresh = 1: each trace file is created).
 void BM_TranslateLibrary(benchmark::State& state) {
   if (Files().empty()) state.SkipWithError("librecad-data is not installed");
-  const std::filesystem::path dir = WorkDir() / "library";
-  std::filesystem::create_directories(dir);
-  ::setenv("GYRTraceDir", dir.c_str(), 1);
+  const bool fresh = state.range(0) != 0;
+  const std::filesystem::path base = WorkDir() / (fresh ? "library_fresh" : "library");
   GYRXlatorToolsEnvs variables;
   xlator_demo::DemoOptions options;
   options.save = false;
-  options.outputDirectory = dir.string();
-  long entities = 0;
+  long entities = 0, run = 0;
   for (auto _ : state) {
+    const std::filesystem::path dir = fresh ? base / std::to_string(run++) : base;
+    std::filesystem::create_directories(dir);
+    ::setenv("GYRTraceDir", dir.c_str(), 1);
+    options.outputDirectory = dir.string();
     entities = 0;
     xlator_demo::DemoOutputNames names;
     for (const std::string& file : Files()) {
@@ -336,7 +342,9 @@ void BM_TranslateLibrary(benchmark::State& state) {
     }
   }
   state.counters["entities"] = static_cast<double>(entities);
+  std::error_code ec;
+  if (fresh) std::filesystem::remove_all(base, ec); // the next call counts its folders from 0 again
 }
-BENCHMARK(BM_TranslateLibrary)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_TranslateLibrary)->ArgName("fresh")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 } // namespace

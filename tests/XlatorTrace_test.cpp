@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -209,6 +212,17 @@ TEST(XlatorTraceFile, TruncatesAnExistingFile) {
   EXPECT_EQ(gyrtest::ReadFile(dir.file("old.txt")), "");
   trace.PrintCString("new");
   EXPECT_EQ(gyrtest::ReadFile(dir.file("old.txt")), "new");
+}
+
+TEST(XlatorTraceFile, LeavesAnEmptyFileUntouched) {
+  TraceDir dir;
+  const std::string path = dir.file("empty.txt");
+  { std::ofstream{path}; }
+  const auto before = std::filesystem::file_time_type::clock::now() - std::chrono::hours(48);
+  std::filesystem::last_write_time(path, before);
+  { GYRXlatorTrace trace(0, GYRXlatorTraceFile, "empty.txt"); }
+  EXPECT_EQ(std::filesystem::last_write_time(path), before);
+  EXPECT_EQ(gyrtest::ReadFile(path), "");
 }
 
 TEST(XlatorTraceFile, CreatedWithTheProcessUmask) {

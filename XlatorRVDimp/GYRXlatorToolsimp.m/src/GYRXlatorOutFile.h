@@ -62,7 +62,8 @@ struct XlatorFileId {
 // child processes.
 std::intptr_t XlatorFileOpen(const char* path);
 bool XlatorFileIdOf(std::intptr_t handle, XlatorFileId& id);
-// Empties the file; a file that cannot be emptied (a device) is left as it is.
+// Empties the file; a file that cannot be emptied (a device) is left as it is,
+// and so is one already empty (its times too).
 void XlatorFileTruncate(std::intptr_t handle);
 // Writes all bytes, going on after short writes and interruptions; false on failure.
 bool XlatorFileWrite(std::intptr_t handle, const char* text, std::size_t bytes);

@@ -35,7 +35,13 @@ bool XlatorFileIdOf(std::intptr_t handle, XlatorFileId& id) {
   return true;
 }
 
+// An empty file is left untouched: emptying it would change nothing but its
+// times, and on ext4 a file emptied and then written is flushed to the disk
+// when it is closed (its guard for files replaced by truncation), a write-back
+// per new trace file.
 void XlatorFileTruncate(std::intptr_t handle) {
+  struct stat st {};
+  if (::fstat(Fd(handle), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0) return;
   (void)::ftruncate(Fd(handle), 0);
 }
 

@@ -84,6 +84,8 @@ bool XlatorFileIdOf(std::intptr_t handle, XlatorFileId& id) {
 }
 
 void XlatorFileTruncate(std::intptr_t handle) {
+  LARGE_INTEGER size{};
+  if (GetFileSizeEx(File(handle).handle, &size) && size.QuadPart == 0) return; // already empty
   FILE_END_OF_FILE_INFO end{};
   (void)SetFileInformationByHandle(File(handle).handle, FileEndOfFileInfo, &end, sizeof end);
 }
