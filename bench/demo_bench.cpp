@@ -17,6 +17,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -203,23 +204,31 @@ void Sizes(benchmark::internal::Benchmark* b) {
   b->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 }
 
-void BM_FloorDxflibGenerated(benchmark::State& state) {
-  const std::string file = Generated(state.range(0));
-  for (auto _ : state)
-    Measured(state, DxflibParse(file), "dxflib could not read the drawing");
-}
-BENCHMARK(BM_FloorDxflibGenerated)->Apply(Sizes);
-
+// The demo on a generated drawing beside dxflib's bare parse of the same file,
+// each pair run back to back so that both meet the same load of the machine:
+// three pairs at 10^5 (one at 10^6, a minute's work), of which the pair with the
+// median ratio is reported; the report's ratio is that of its two counters
+// demo_s and dxflib_s.
 void BM_DemoGenerated(benchmark::State& state) {
   const long entities = state.range(0);
   const std::string file = Generated(entities);
+  const int pairs = entities < 1000000 ? 3 : 1;
   for (auto _ : state) {
-    // dxflib's parse right before, so that the ratio is taken under the same load.
-    const ChildRun floor = DxflibParse(file);
-    const ChildRun run = DemoRun(file);
+    std::vector<std::pair<ChildRun, ChildRun>> runs; // (dxflib, demo)
+    for (int i = 0; i < pairs; ++i) {
+      const ChildRun floor = DxflibParse(file); // first: the order of a call's arguments is not fixed
+      runs.emplace_back(floor, DemoRun(file));
+    }
+    auto ratio = [](const std::pair<ChildRun, ChildRun>& p) { return p.second.seconds / p.first.seconds; };
+    std::sort(runs.begin(), runs.end(), [&](const auto& a, const auto& b) { return ratio(a) < ratio(b); });
+    const ChildRun& floor = runs[runs.size() / 2].first;
+    ChildRun run = runs[runs.size() / 2].second;
+    for (const auto& p : runs)
+      run.ok = run.ok && p.second.ok;
     Measured(state, run, "xlator_demo failed on the drawing");
+    state.counters["demo_s"] = run.seconds;
     state.counters["dxflib_s"] = floor.seconds;
-    state.counters["x_dxflib"] = run.seconds / floor.seconds;
+    state.counters["x_dxflib"] = ratio(runs[runs.size() / 2]);
     state.counters["dxflib_peak_MB"] = static_cast<double>(floor.peakKB) / 1024;
     state.counters["KB_per_entity_above_dxflib"] =
         static_cast<double>(run.peakKB - floor.peakKB) / static_cast<double>(entities);
