@@ -218,7 +218,9 @@ TEST(XlatorTraceFile, LeavesAnEmptyFileUntouched) {
   TraceDir dir;
   const std::string path = dir.file("empty.txt");
   { std::ofstream{path}; }
-  const auto before = std::filesystem::file_time_type::clock::now() - std::chrono::hours(48);
+  // Whole seconds: not every file system (nor Wine) keeps finer times.
+  const auto before = std::chrono::floor<std::chrono::seconds>(std::filesystem::file_time_type::clock::now() -
+                                                               std::chrono::hours(48));
   std::filesystem::last_write_time(path, before);
   { GYRXlatorTrace trace(0, GYRXlatorTraceFile, "empty.txt"); }
   EXPECT_EQ(std::filesystem::last_write_time(path), before);
