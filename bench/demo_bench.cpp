@@ -228,7 +228,7 @@ void BM_DemoGenerated(benchmark::State& state) {
     Measured(state, run, "xlator_demo failed on the drawing");
     state.counters["demo_s"] = run.seconds;
     state.counters["dxflib_s"] = floor.seconds;
-    state.counters["x_dxflib"] = ratio(runs[runs.size() / 2]);
+    state.counters["x_dxflib"] = run.seconds / floor.seconds;
     state.counters["dxflib_peak_MB"] = static_cast<double>(floor.peakKB) / 1024;
     state.counters["KB_per_entity_above_dxflib"] =
         static_cast<double>(run.peakKB - floor.peakKB) / static_cast<double>(entities);

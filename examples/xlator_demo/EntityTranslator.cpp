@@ -111,9 +111,7 @@ void EntityTranslator::FlushTrace() {
 // first; the kind's totals become the entity's.
 void EntityTranslator::Head(const DxfEntity& entity, GYRUnicodeString& line) {
   ++_ordinal;
-  auto found = _kinds.find(entity.kind);
-  if (found == _kinds.end()) found = _kinds.emplace(entity.kind, KindTotals()).first;
-  _kind = &found->second;
+  _kind = &_kinds.try_emplace(entity.kind).first->second;
   ++Tally(_kind->read, _summary.read, entity.kind);
   line.Clear();
   AddStrImplemId(static_cast<GYRUINTPTR>(_ordinal), line);
